@@ -1,0 +1,100 @@
+// lyric-arcade: the program. Parses the command line, sets up the platform services, runs
+// the frame loop (headless: fixed 1/60 s frames) and writes the report.
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+
+#include "app/options.h"
+#include "app/report.h"
+#include "content/content.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/platform/data_folder.h"
+#include "engine/platform/settings_store.h"
+
+namespace {
+
+volatile std::sig_atomic_t stopRequested = 0;
+void OnSignal(int) { stopRequested = 1; }
+
+constexpr double kHeadlessFrame = 1.0 / 60.0;
+
+struct Limits {
+    std::optional<long> frames;
+    std::optional<double> seconds;
+    bool Reached(long frames_, double seconds_) const {
+        if (frames && frames_ >= *frames) return true;
+        if (seconds && seconds_ + 1e-9 >= *seconds) return true;
+        return false;
+    }
+};
+
+void NotAvailableYet(const Options& o) {
+    if (o.autoplay) Log::Warning("--autoplay is not available yet; the scene runs unattended");
+    if (!o.screenshot.empty()) Log::Warning("--screenshot is not available yet; no file written");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    std::optional<Options> parsed = ParseOptions(argc, argv, error);
+    if (!parsed) {
+        std::fprintf(stderr, "lyric-arcade: %s\n", error.c_str());
+        return 2;
+    }
+    const Options& opt = *parsed;
+    if (opt.help) {
+        std::fputs(UsageText(), stdout);
+        return 0;
+    }
+    if (!opt.log.empty() && !Log::OpenFile(opt.log)) return 2;
+
+    DataFolder::Set(opt.dataDir.empty() ? DataFolder::DefaultPath() : opt.dataDir);
+    SettingsStore::Load();
+    Random::InitState(opt.seed ? *opt.seed : static_cast<uint32_t>(std::time(nullptr)));
+
+    bool headless = opt.headless;
+    if (!headless) {
+        Log::Warning("window mode is not available yet; running headless");
+        headless = true;
+    }
+    NotAvailableYet(opt);
+
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+
+    content::RegisterScenes();
+    Engine engine;
+    std::string first = opt.scene.empty() ? content::FirstScene() : opt.scene;
+    if (!engine.LoadFirstScene(first)) {
+        std::string known;
+        for (const std::string& n : SceneManager::RegisteredNames()) known += " " + n;
+        std::fprintf(stderr, "lyric-arcade: no scene named \"%s\"; scenes:%s\n", first.c_str(),
+                     known.c_str());
+        return 2;
+    }
+
+    Limits limits{opt.frames, opt.seconds};
+    RunReport report;
+    report.frameMs.reserve(opt.frames ? static_cast<size_t>(*opt.frames) : 4096);
+    using Clock = std::chrono::steady_clock;
+    while (!stopRequested && !limits.Reached(report.frames, Time::unscaledTimeAsDouble)) {
+        auto begin = Clock::now();
+        engine.RunFrame(kHeadlessFrame);
+        auto end = Clock::now();
+        report.frameMs.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
+        ++report.frames;
+    }
+
+    report.scene = SceneManager::GetActiveScene().name;
+    report.seconds = Time::unscaledTimeAsDouble;
+    content::FillReport(report.values);
+    report.peakRssKb = PeakRssKb();
+    report.logErrors = Log::ErrorCount();
+    if (!opt.report.empty() && !WriteReport(report, opt.report)) return 1;
+    return 0;
+}

@@ -1,0 +1,92 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+template <class T>
+bool ParseNumber(std::string_view text, T& out) {
+    auto r = std::from_chars(text.data(), text.data() + text.size(), out);
+    return r.ec == std::errc{} && r.ptr == text.data() + text.size();
+}
+
+}  // namespace
+
+const char* UsageText() {
+    return "usage: lyric-arcade [options]\n"
+           "  --data-dir DIR       persistent data folder (save file, settings)\n"
+           "  --scene NAME         first scene to load\n"
+           "  --headless           no window, no sound device, fixed 1/60 s frames\n"
+           "  --frames N           stop after N frames\n"
+           "  --seconds S          stop after S seconds of real (unscaled) time\n"
+           "  --autoplay           a bot plays the menus and the games\n"
+           "  --seed N             seed the shared random generator\n"
+           "  --screenshot FILE    write the last frame as PNG\n"
+           "  --report FILE        write a JSON report at exit\n"
+           "  --log FILE           write the log there\n"
+           "  --help               this text\n";
+}
+
+std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                error = "option " + std::string(arg) + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--autoplay") {
+            o.autoplay = true;
+        } else if (arg == "--data-dir") {
+            if (!value(o.dataDir)) return std::nullopt;
+        } else if (arg == "--scene") {
+            if (!value(o.scene)) return std::nullopt;
+        } else if (arg == "--screenshot") {
+            if (!value(o.screenshot)) return std::nullopt;
+        } else if (arg == "--report") {
+            if (!value(o.report)) return std::nullopt;
+        } else if (arg == "--log") {
+            if (!value(o.log)) return std::nullopt;
+        } else if (arg == "--frames") {
+            long n = 0;
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, n) || n < 0) {
+                error = "--frames needs a whole number of at least 0, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.frames = n;
+        } else if (arg == "--seconds") {
+            if (!value(v)) return std::nullopt;
+            char* end = nullptr;
+            double s = std::strtod(v.c_str(), &end);
+            if (v.empty() || *end != '\0' || !(s >= 0)) {
+                error = "--seconds needs a number of at least 0, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.seconds = s;
+        } else if (arg == "--seed") {
+            uint32_t n = 0;
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, n)) {
+                error = "--seed needs a whole number from 0 to 4294967295, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.seed = n;
+        } else {
+            error = "unknown option \"" + std::string(arg) + "\" (see --help)";
+            return std::nullopt;
+        }
+    }
+    return o;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+/// What a run writes to `--report FILE` as JSON.
+struct RunReport {
+    std::string scene;
+    long frames = 0;
+    double seconds = 0;
+    std::map<std::string, double> values;  // score, highScore, ... and content extras
+    std::vector<double> frameMs;           // CPU time of each frame
+    long peakRssKb = 0;
+    int logErrors = 0;
+};
+
+/// Writes the report; false (and one log line) when the file cannot be written.
+bool WriteReport(const RunReport& report, const std::string& path);
+/// Peak resident set size of this process in kilobytes.
+long PeakRssKb();

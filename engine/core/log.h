@@ -1,0 +1,46 @@
+#pragma once
+
+#include <fmt/format.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// The debug log: lines with a level, kept in memory for tests and the run report, echoed to
+/// stderr and, when opened, to a log file.
+class Log {
+public:
+    enum class Level { INFO, WARNING, ERROR };
+    struct Line {
+        Level level;
+        std::string text;
+    };
+
+    template <class... Args>
+    static void Info(fmt::format_string<Args...> f, Args&&... args) {
+        Write(Level::INFO, fmt::format(f, std::forward<Args>(args)...));
+    }
+    template <class... Args>
+    static void Warning(fmt::format_string<Args...> f, Args&&... args) {
+        Write(Level::WARNING, fmt::format(f, std::forward<Args>(args)...));
+    }
+    template <class... Args>
+    static void Error(fmt::format_string<Args...> f, Args&&... args) {
+        Write(Level::ERROR, fmt::format(f, std::forward<Args>(args)...));
+    }
+    static void Write(Level level, std::string text);
+
+    /// Sends every later line to `path` as well. Returns false (and logs why) when the file
+    /// cannot be opened.
+    static bool OpenFile(const std::string& path);
+    static void CloseFile();
+    /// Whether info lines are echoed to stderr (warnings and errors always are).
+    static void SetEcho(bool infoToStderr, bool warningsToStderr = true);
+
+    /// The most recent lines (a bounded window) and counts since the last `Clear`.
+    static const std::vector<Line>& Lines();
+    static bool Contains(std::string_view text);
+    static int ErrorCount();
+    static int WarningCount();
+    static void Clear();
+};
