@@ -3,7 +3,9 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 
+#include "app/modules.h"
 #include "app/options.h"
 #include "app/report.h"
 #include "content/content.h"
@@ -13,12 +15,15 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/platform/data_folder.h"
+#include "engine/platform/files.h"
 #include "engine/platform/settings_store.h"
 
 namespace {
 
 volatile std::sig_atomic_t stopRequested = 0;
-void OnSignal(int) { stopRequested = 1; }
+void OnSignal(int) {
+    stopRequested = 1;
+}
 
 constexpr double kHeadlessFrame = 1.0 / 60.0;
 
@@ -51,17 +56,16 @@ int main(int argc, char** argv) {
         std::fputs(UsageText(), stdout);
         return 0;
     }
-    if (!opt.log.empty() && !Log::OpenFile(opt.log)) return 2;
+    // A log file that cannot be opened is reported and the run goes on without it.
+    if (!opt.log.empty()) {
+        Files::CreateFolder(std::filesystem::path(opt.log).parent_path().string());
+        Log::OpenFile(opt.log);
+    }
 
     DataFolder::Set(opt.dataDir.empty() ? DataFolder::DefaultPath() : opt.dataDir);
     SettingsStore::Load();
     Random::InitState(opt.seed ? *opt.seed : static_cast<uint32_t>(std::time(nullptr)));
 
-    bool headless = opt.headless;
-    if (!headless) {
-        Log::Warning("window mode is not available yet; running headless");
-        headless = true;
-    }
     NotAvailableYet(opt);
 
     std::signal(SIGINT, OnSignal);
@@ -69,10 +73,13 @@ int main(int argc, char** argv) {
 
     content::RegisterScenes();
     Engine engine;
+    bool headless = opt.headless;
+    AddEngineModules(engine, opt, headless);
     std::string first = opt.scene.empty() ? content::FirstScene() : opt.scene;
     if (!engine.LoadFirstScene(first)) {
         std::string known;
-        for (const std::string& n : SceneManager::RegisteredNames()) known += " " + n;
+        for (const std::string& n : SceneManager::RegisteredNames())
+            known += " " + n;
         std::fprintf(stderr, "lyric-arcade: no scene named \"%s\"; scenes:%s\n", first.c_str(),
                      known.c_str());
         return 2;
@@ -95,6 +102,9 @@ int main(int argc, char** argv) {
     content::FillReport(report.values);
     report.peakRssKb = PeakRssKb();
     report.logErrors = Log::ErrorCount();
-    if (!opt.report.empty() && !WriteReport(report, opt.report)) return 1;
+    if (!opt.report.empty()) {
+        Files::CreateFolder(std::filesystem::path(opt.report).parent_path().string());
+        if (!WriteReport(report, opt.report)) return 1;
+    }
     return 0;
 }

@@ -28,13 +28,14 @@ std::string JsonString(const std::string& s) {
 
 std::string JsonNumber(double v) {
     if (!std::isfinite(v)) return "0";
-    if (v == std::floor(v) && std::fabs(v) < 1e15) return fmt::format("{}", static_cast<long long>(v));
+    if (v == std::floor(v) && std::fabs(v) < 1e15)
+        return fmt::format("{}", static_cast<long long>(v));
     return fmt::format("{:.4f}", v);
 }
 
 double Percentile(std::vector<double> sorted, double p) {
     if (sorted.empty()) return 0;
-    size_t i = static_cast<size_t>(std::ceil(p * static_cast<double>(sorted.size()))) ;
+    size_t i = static_cast<size_t>(std::ceil(p * static_cast<double>(sorted.size())));
     i = std::clamp<size_t>(i, 1, sorted.size()) - 1;
     return sorted[i];
 }
@@ -56,7 +57,8 @@ bool WriteReport(const RunReport& r, const std::string& path) {
     json += fmt::format("  \"seconds\": {},\n", JsonNumber(r.seconds));
     for (const char* key : {"score", "highScore", "highScoreHard", "gamesOver", "adsCounter"}) {
         auto it = r.values.find(key);
-        json += fmt::format("  \"{}\": {},\n", key, JsonNumber(it == r.values.end() ? 0 : it->second));
+        json +=
+            fmt::format("  \"{}\": {},\n", key, JsonNumber(it == r.values.end() ? 0 : it->second));
     }
     for (const auto& [key, v] : r.values) {
         if (key == "score" || key == "highScore" || key == "highScoreHard" || key == "gamesOver" ||

@@ -27,7 +27,8 @@ void BM_FrameWithActiveObjects(benchmark::State& state) {
         o->AddComponent<Counter>();
     }
     engine.RunFrame(1.0 / 60.0);
-    for (auto _ : state) engine.RunFrame(1.0 / 60.0);
+    for (auto _ : state)
+        engine.RunFrame(1.0 / 60.0);
     state.SetLabel("objects with two components each");
 }
 BENCHMARK(BM_FrameWithActiveObjects)->Arg(2000)->Unit(benchmark::kMillisecond);
@@ -45,7 +46,11 @@ void BM_CreateAndDestroy(benchmark::State& state) {
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_CreateAndDestroy)->RangeMultiplier(10)->Range(100, 10000)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CreateAndDestroy)
+    ->RangeMultiplier(10)
+    ->Range(100, 10000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_InstantiateTemplate(benchmark::State& state) {
     Log::SetEcho(false, false);

@@ -4,9 +4,13 @@
 
 namespace content {
 
-void RegisterScenes() { RegisterEngineDemo(); }
+void RegisterScenes() {
+    RegisterEngineDemo();
+}
 
-std::string FirstScene() { return "EngineDemo"; }
+std::string FirstScene() {
+    return "EngineDemo";
+}
 
 void FillReport(std::map<std::string, double>& values) {
     values["score"] = 0;

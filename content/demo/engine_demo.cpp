@@ -24,14 +24,14 @@ struct DemoStats {
 
 /// Turns its object every frame.
 class Spinner : public Component {
-public:
+  public:
     float degreesPerSecond = 90;
     void Update() override { transform()->Rotate({0, degreesPerSecond * Time::deltaTime, 0}); }
 };
 
 /// A template part that refers to its own child; copies must refer to their own child.
 class Orb : public Component {
-public:
+  public:
     Ref<Transform> core;
     void Start() override {
         if (core && core->IsChildOf(transform())) ++DemoStats::orbsFollowingOwnCore;
@@ -40,27 +40,27 @@ public:
 
 /// Survives the load of the second scene and counts the frames it lives through.
 class Keeper : public Component {
-public:
+  public:
     void Awake() override { DontDestroyOnLoad(gameObject()); }
     void Update() override { ++DemoStats::keeperFrames; }
 };
 
 /// Runs the demo's script as one timed sequence.
 class Director : public Component {
-public:
+  public:
     Ref<GameObject> orbTemplate;
     std::string nextScene = "EngineDemoSecond";
 
     void Start() override { StartSequence(Script()); }
 
-private:
+  private:
     Sequence Script() {
         std::vector<Ref<GameObject>> orbs;
         co_await Seconds(0.5f);
         ++DemoStats::sequenceSteps;
         for (int i = 0; i < 3; ++i) {
-            orbs.emplace_back(Instantiate(orbTemplate.get(), {i * 1.5f - 1.5f, 1, 0},
-                                          Quaternion::identity()));
+            orbs.emplace_back(
+                Instantiate(orbTemplate.get(), {i * 1.5f - 1.5f, 1, 0}, Quaternion::identity()));
             ++DemoStats::spawned;
         }
         co_await Seconds(0.5f);
@@ -80,7 +80,7 @@ private:
 
 /// In the second scene: notes that the load completed.
 class Arrival : public Component {
-public:
+  public:
     void Start() override {
         DemoStats::loadDone = true;
         Log::Info("EngineDemo: arrived in \"{}\"", SceneManager::GetActiveScene().name);

@@ -11,10 +11,18 @@ Component::Component(const Component& o)
 
 Component::~Component() = default;
 
-Transform* Component::transform() const { return gameObject_->transform(); }
-const std::string& Component::name() const { return gameObject_->name; }
-const std::string& Component::tag() const { return gameObject_->tag; }
-bool Component::CompareTag(const std::string& t) const { return gameObject_->tag == t; }
+Transform* Component::transform() const {
+    return gameObject_->transform();
+}
+const std::string& Component::name() const {
+    return gameObject_->name;
+}
+const std::string& Component::tag() const {
+    return gameObject_->tag;
+}
+bool Component::CompareTag(const std::string& t) const {
+    return gameObject_->tag == t;
+}
 
 void Component::SetEnabled(bool value) {
     if (enabled_ == value) return;
@@ -22,13 +30,17 @@ void Component::SetEnabled(bool value) {
     if (gameObject_ && !destroyed_) Engine::Current().OnEnabledChanged(this);
 }
 
-bool Component::isActiveAndEnabled() const { return enabledState_; }
+bool Component::isActiveAndEnabled() const {
+    return enabledState_;
+}
 
 SequenceId Component::StartSequence(Sequence sequence) {
     return Engine::Current().StartSequence(this, std::move(sequence));
 }
 
-void Component::StopSequence(SequenceId id) { Engine::Current().StopSequence(this, id); }
+void Component::StopSequence(SequenceId id) {
+    Engine::Current().StopSequence(this, id);
+}
 
 void Component::StopAllSequences() {
     if (runningSequences_ > 0) Engine::Current().StopAllSequences(this);

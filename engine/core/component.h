@@ -15,7 +15,7 @@ struct Collision;
 /// lifecycle; override them public. A component is copied (copy construction) when its object
 /// is instantiated, so handles to other objects should be `Ref`s.
 class Component : public Object {
-public:
+  public:
     Component() = default;
     Component(const Component& o);
     Component& operator=(const Component&) { return *this; }
@@ -58,12 +58,12 @@ public:
     virtual void OnTriggerExit(Collider*) {}
     virtual void OnMouseDown() {}
 
-protected:
+  protected:
     /// Engine components without frame steps (transforms, colliders, renderers) clear this so
     /// that the frame loop skips them.
     bool receivesFrameSteps_ = true;
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
     using CloneFn = std::unique_ptr<Component> (*)(const Component&);

@@ -49,14 +49,17 @@ Engine& Engine::Current() {
 
 void Engine::RunFrame(double realDelta) {
     AdvanceTime(realDelta);
-    for (auto& m : modules_) m->BeginFrame();
+    for (auto& m : modules_)
+        m->BeginFrame();
     RunStarts();
     RunFixedSteps();
-    for (auto& m : modules_) m->DeliverPresses();
+    for (auto& m : modules_)
+        m->DeliverPresses();
     RunUpdates();
     ResumeSequences();
     RunLateUpdates();
-    for (auto& m : modules_) m->Render();
+    for (auto& m : modules_)
+        m->Render();
     FlushDestroyed();
     RunPendingLoad();
     CompactLists();
@@ -100,8 +103,10 @@ void Engine::RunFixedSteps() {
             Component* c = frameList_[i];
             if (c && c->started_ && c->enabledState_) c->FixedUpdate();
         }
-        for (auto& m : modules_) m->FixedStep(Time::fixedDeltaTime);
-        for (auto& m : modules_) m->DeliverContacts();
+        for (auto& m : modules_)
+            m->FixedStep(Time::fixedDeltaTime);
+        for (auto& m : modules_)
+            m->DeliverContacts();
     }
     Time::deltaTime = frameDelta;
 }
@@ -301,7 +306,8 @@ void Engine::OnActiveChanged(GameObject* o) {
         }
     }
     if (suspendActivation_ > 0) return;
-    for (GameObject* g : on) WakeObject(g);
+    for (GameObject* g : on)
+        WakeObject(g);
 }
 
 void Engine::WakeObject(GameObject* g) {
@@ -332,7 +338,8 @@ void Engine::ResumeActivation() {
             if (!g->activeInHierarchy_) continue;
             WakeObject(g);
             auto& kids = g->transform_->children_;
-            for (size_t k = kids.size(); k-- > 0;) stack.push_back(kids[k]->gameObject_);
+            for (size_t k = kids.size(); k-- > 0;)
+                stack.push_back(kids[k]->gameObject_);
         }
     }
 }
@@ -418,7 +425,8 @@ void Engine::KeepAcrossLoads(GameObject* o) {
         GameObject* g = stack.back();
         stack.pop_back();
         g->sceneHandle_ = kKeptSceneHandle;
-        for (Transform* c : g->transform_->children_) stack.push_back(c->gameObject_);
+        for (Transform* c : g->transform_->children_)
+            stack.push_back(c->gameObject_);
     }
 }
 
@@ -462,7 +470,8 @@ void Engine::FlushDestroyed() {
             if (c->awoken_) c->OnDestroy();
             doomed.push_back(c);
         }
-        for (Component* c : doomed) c->destroyed_ = true;
+        for (Component* c : doomed)
+            c->destroyed_ = true;
         if (!doomed.empty()) {
             std::erase_if(frameList_, [](Component* c) { return c && c->destroyed_; });
             std::erase_if(startQueue_, [](Component* c) { return c->destroyed_; });
@@ -487,7 +496,8 @@ void Engine::DestroyNow(std::vector<GameObject*> roots) {
             if (!seen.insert(g).second) continue;
             all.push_back(g);
             auto& kids = g->transform_->children_;
-            for (size_t k = kids.size(); k-- > 0;) stack.push_back(kids[k]->gameObject_);
+            for (size_t k = kids.size(); k-- > 0;)
+                stack.push_back(kids[k]->gameObject_);
         }
     }
     for (GameObject* r : roots) {
@@ -506,7 +516,8 @@ void Engine::DestroyNow(std::vector<GameObject*> roots) {
         }
     }
     for (GameObject* g : all)
-        for (auto& c : g->components_) c->destroyed_ = true;
+        for (auto& c : g->components_)
+            c->destroyed_ = true;
     std::erase_if(frameList_, [](Component* c) { return c && c->destroyed_; });
     std::erase_if(startQueue_, [](Component* c) { return c->destroyed_; });
     // Detach the trees from parents that survive them.
@@ -514,7 +525,8 @@ void Engine::DestroyNow(std::vector<GameObject*> roots) {
         Transform* p = r->transform_->parent_;
         if (p && !seen.count(p->gameObject_)) std::erase(p->children_, r->transform_);
     }
-    for (GameObject* g : all) objects_[g->storeIndex_].reset();
+    for (GameObject* g : all)
+        objects_[g->storeIndex_].reset();
     listsDirty_ = true;
 }
 

@@ -16,7 +16,7 @@ class GameObject;
 /// The runtime: owns every object, runs the frame, schedules timed sequences and loads
 /// scenes. One engine is current at a time (tests make one per case).
 class Engine {
-public:
+  public:
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;
@@ -76,7 +76,7 @@ public:
     void RequestLoad(const std::string& name, std::shared_ptr<AsyncOperation> op);
     static constexpr int kKeptSceneHandle = -1;
 
-private:
+  private:
     // The frame's steps, in order.
     void AdvanceTime(double realDelta);
     void RunStarts();

@@ -3,7 +3,7 @@
 /// A subsystem (input, physics, audio, rendering) that plugs into the frame. The engine calls
 /// each hook at its place in the frame, modules in the order they were added.
 class EngineModule {
-public:
+  public:
     virtual ~EngineModule() = default;
     /// Step 1, after time has advanced: sample input, advance audio.
     virtual void BeginFrame() {}

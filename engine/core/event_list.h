@@ -11,7 +11,7 @@
 /// point at the copy when their target is copied by `Instantiate` along with the list.
 template <class... Args>
 class EventList {
-public:
+  public:
     /// Calls `method` on `target`.
     template <class T>
     void AddListener(T* target, void (T::*method)(Args...)) {
@@ -47,7 +47,7 @@ public:
         }
     }
 
-private:
+  private:
     struct Entry {
         Ref<Object> target;
         std::function<void(Object*, Args...)> call;

@@ -53,7 +53,8 @@ Component* GameObject::Attach(std::unique_ptr<Component> c, Component::CloneFn c
 void GameObject::AdoptScene(const GameObject* parent) {
     sceneHandle_ = parent->sceneHandle_;
     isTemplate_ = parent->isTemplate_;
-    for (Transform* child : transform_->children_) child->gameObject()->AdoptScene(this);
+    for (Transform* child : transform_->children_)
+        child->gameObject()->AdoptScene(this);
 }
 
 GameObject* Instantiate(const GameObject* original) {

@@ -17,7 +17,7 @@ class Scene;
 /// A scene object: name, tag, layer, active flag, a transform and components. The engine owns
 /// every object; hold `Ref<GameObject>` across frames.
 class GameObject : public Object {
-public:
+  public:
     std::string name;
     std::string tag = "Untagged";
     /// 0 to 31, for ray-cast masks.
@@ -65,7 +65,7 @@ public:
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-private:
+  private:
     friend class Engine;
     friend class Transform;
     friend class Component;
@@ -97,11 +97,10 @@ GameObject* Instantiate(const GameObject* original, Transform* parent,
                         bool worldPositionStays = false);
 /// Instantiates the component's object and returns the matching component of the copy.
 template <class T>
-    requires std::is_base_of_v<Component, T>
-T* Instantiate(const T* original, Vector3 position, Quaternion rotation);
+requires std::is_base_of_v<Component, T> T* Instantiate(const T* original, Vector3 position,
+                                                        Quaternion rotation);
 template <class T>
-    requires std::is_base_of_v<Component, T>
-T* Instantiate(const T* original);
+requires std::is_base_of_v<Component, T> T* Instantiate(const T* original);
 
 /// Destroys at the end of the frame; the object is inactive from now on. Null is ignored.
 void Destroy(GameObject* object);
@@ -194,16 +193,15 @@ Component* MatchingComponent(const GameObject* original, const Component* c, Gam
 }
 
 template <class T>
-    requires std::is_base_of_v<Component, T>
-T* Instantiate(const T* original, Vector3 position, Quaternion rotation) {
+requires std::is_base_of_v<Component, T> T* Instantiate(const T* original, Vector3 position,
+                                                        Quaternion rotation) {
     if (!original) return nullptr;
     GameObject* copy = Instantiate(original->gameObject(), position, rotation);
     return static_cast<T*>(detail::MatchingComponent(original->gameObject(), original, copy));
 }
 
 template <class T>
-    requires std::is_base_of_v<Component, T>
-T* Instantiate(const T* original) {
+requires std::is_base_of_v<Component, T> T* Instantiate(const T* original) {
     if (!original) return nullptr;
     GameObject* copy = Instantiate(original->gameObject());
     return static_cast<T*>(detail::MatchingComponent(original->gameObject(), original, copy));

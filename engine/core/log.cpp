@@ -67,7 +67,9 @@ void Log::SetEcho(bool infoToStderr, bool warningsToStderr) {
     State().echoWarnings = warningsToStderr;
 }
 
-const std::vector<Log::Line>& Log::Lines() { return State().lines; }
+const std::vector<Log::Line>& Log::Lines() {
+    return State().lines;
+}
 
 bool Log::Contains(std::string_view text) {
     for (const Line& l : State().lines)
@@ -75,8 +77,12 @@ bool Log::Contains(std::string_view text) {
     return false;
 }
 
-int Log::ErrorCount() { return State().errors; }
-int Log::WarningCount() { return State().warnings; }
+int Log::ErrorCount() {
+    return State().errors;
+}
+int Log::WarningCount() {
+    return State().warnings;
+}
 
 void Log::Clear() {
     State().lines.clear();

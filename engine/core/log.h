@@ -9,7 +9,7 @@
 /// The debug log: lines with a level, kept in memory for tests and the run report, echoed to
 /// stderr and, when opened, to a log file.
 class Log {
-public:
+  public:
     enum class Level { INFO, WARNING, ERROR };
     struct Line {
         Level level;

@@ -19,9 +19,13 @@ void RefBase::Forget() {
     }
 }
 
-RemapScope::RemapScope() : outer_(current_) { current_ = this; }
+RemapScope::RemapScope() : outer_(current_) {
+    current_ = this;
+}
 
-RemapScope::~RemapScope() { current_ = outer_; }
+RemapScope::~RemapScope() {
+    current_ = outer_;
+}
 
 void RemapScope::Map(const Object& original, const Object& copy) {
     map_.emplace_back(original.lifeline().get(), copy.lifeline());

@@ -15,7 +15,7 @@ struct Lifeline {
 
 /// Base of everything a weak handle can point at (scene objects and components).
 class Object {
-public:
+  public:
     Object() : lifeline_(std::make_shared<Lifeline>(Lifeline{this})) {}
     /// A copy is a new object with a handle identity of its own.
     Object(const Object&) : Object() {}
@@ -24,14 +24,14 @@ public:
 
     const std::shared_ptr<Lifeline>& lifeline() const { return lifeline_; }
 
-private:
+  private:
     std::shared_ptr<Lifeline> lifeline_;
 };
 
 /// Untyped part of a weak handle. While an `Instantiate` copies a tree, every handle that is
 /// constructed is noted so that the copy's internal references can be pointed at the copy.
 class RefBase {
-public:
+  public:
     RefBase() = default;
     RefBase(const RefBase& o) : life_(o.life_) { Note(); }
     RefBase(RefBase&& o) noexcept : life_(std::move(o.life_)) { Note(); }
@@ -48,13 +48,13 @@ public:
     Object* object() const { return life_ ? life_->target : nullptr; }
     bool operator==(const RefBase& o) const { return object() == o.object(); }
 
-protected:
+  protected:
     explicit RefBase(const Object* target) {
         if (target) life_ = target->lifeline();
     }
     std::shared_ptr<Lifeline> life_;
 
-private:
+  private:
     friend class RemapScope;
     void Note();
     void Forget();
@@ -64,13 +64,13 @@ private:
 /// destroyed. Copying a handle never copies its target.
 template <class T>
 class Ref : public RefBase {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) : RefBase(target) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& o) : RefBase(static_cast<T*>(o.get())) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o)
+        : RefBase(static_cast<T*>(o.get())) {}
 
     T* get() const {
         Object* o = object();
@@ -88,7 +88,7 @@ public:
 /// Collects the handles constructed while it is open (the copying of a tree) and points
 /// those that aimed at an original at its copy instead.
 class RemapScope {
-public:
+  public:
     RemapScope();
     ~RemapScope();
     RemapScope(const RemapScope&) = delete;
@@ -98,7 +98,7 @@ public:
     /// Rewrites every noted handle whose target was mapped.
     void Apply();
 
-private:
+  private:
     friend class RefBase;
     static inline thread_local RemapScope* current_ = nullptr;
     std::vector<RefBase*> refs_;

@@ -4,7 +4,9 @@ namespace {
 
 uint32_t state[4] = {0x9E3779B9u, 0x243F6A88u, 0xB7E15162u, 0x3C6EF372u};
 
-uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+uint32_t Rotl(uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 
 uint32_t SplitMix(uint64_t& s) {
     uint64_t z = (s += 0x9E3779B97F4A7C15ull);
@@ -17,7 +19,8 @@ uint32_t SplitMix(uint64_t& s) {
 
 void Random::InitState(uint32_t seed) {
     uint64_t s = seed;
-    for (uint32_t& w : state) w = SplitMix(s);
+    for (uint32_t& w : state)
+        w = SplitMix(s);
     if ((state[0] | state[1] | state[2] | state[3]) == 0) state[0] = 1;
 }
 
@@ -49,7 +52,9 @@ int Random::Range(int minInclusive, int maxExclusive) {
     return static_cast<int>(minInclusive + static_cast<int64_t>(m >> 32));
 }
 
-float Random::value() { return static_cast<float>(NextUInt() >> 8) / 16777215.0f; }
+float Random::value() {
+    return static_cast<float>(NextUInt() >> 8) / 16777215.0f;
+}
 
 float Random::Range(float minInclusive, float maxInclusive) {
     return minInclusive + (maxInclusive - minInclusive) * value();

@@ -5,7 +5,7 @@
 /// The one shared random generator (xoshiro128**): same seed, same sequence, on every
 /// platform.
 class Random {
-public:
+  public:
     static void InitState(uint32_t seed);
     /// Uniform integer in [minInclusive, maxExclusive); `minInclusive` when the range is empty.
     static int Range(int minInclusive, int maxExclusive);

@@ -19,19 +19,21 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
 }
 
 bool Scene::isLoaded() const {
-    return handle == Engine::Current().activeScene().handle ||
-           handle == Engine::kKeptSceneHandle;
+    return handle == Engine::Current().activeScene().handle || handle == Engine::kKeptSceneHandle;
 }
 
 void SceneManager::Register(const std::string& name, BuildFn build) {
     Registry()[name] = std::move(build);
 }
 
-bool SceneManager::IsRegistered(const std::string& name) { return Registry().count(name) > 0; }
+bool SceneManager::IsRegistered(const std::string& name) {
+    return Registry().count(name) > 0;
+}
 
 std::vector<std::string> SceneManager::RegisteredNames() {
     std::vector<std::string> names;
-    for (const auto& [name, fn] : Registry()) names.push_back(name);
+    for (const auto& [name, fn] : Registry())
+        names.push_back(name);
     return names;
 }
 
@@ -45,7 +47,9 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
     return op;
 }
 
-Scene& SceneManager::GetActiveScene() { return Engine::Current().activeScene(); }
+Scene& SceneManager::GetActiveScene() {
+    return Engine::Current().activeScene();
+}
 
 void SceneManager::Build(const std::string& name) {
     auto it = Registry().find(name);

@@ -9,7 +9,7 @@ class GameObject;
 
 /// A loaded scene: a name and the root objects that belong to it.
 class Scene {
-public:
+  public:
     std::string name;
     int handle = 0;
     std::vector<GameObject*> GetRootGameObjects() const;
@@ -27,7 +27,7 @@ struct AsyncOperation {
 
 /// Scene registry and loading.
 class SceneManager {
-public:
+  public:
     using BuildFn = std::function<void()>;
     /// Registers a scene under `name`; `build` creates its objects. Registering a name again
     /// replaces the builder.

@@ -27,7 +27,7 @@ struct SequenceRun {
 /// up to its first wait; `co_await NextFrame()` and `co_await Seconds(s)` suspend it, and
 /// `co_await OtherSequence()` runs another sequence as a nested step.
 class [[nodiscard]] Sequence {
-public:
+  public:
     struct promise_type {
         SequenceRun* run = nullptr;
         std::coroutine_handle<> continuation;
@@ -38,8 +38,7 @@ public:
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(
-                std::coroutine_handle<promise_type> h) noexcept {
+            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
                 promise_type& p = h.promise();
                 if (!p.continuation) return std::noop_coroutine();
                 if (p.run) p.run->leaf = p.continuation;
@@ -80,7 +79,7 @@ public:
     }
     void await_resume() const noexcept {}
 
-private:
+  private:
     void Reset() {
         if (h_) h_.destroy();
         h_ = {};

@@ -92,7 +92,8 @@ bool Transform::IsChildOf(const Transform* other) const {
 
 Transform* Transform::root() {
     Transform* t = this;
-    while (t->parent_) t = t->parent_;
+    while (t->parent_)
+        t = t->parent_;
     return t;
 }
 

@@ -13,7 +13,7 @@ enum class Space { SELF, WORLD };
 /// Position, rotation and scale of an object relative to its parent, and the hierarchy.
 /// Every object has exactly one, created with it.
 class Transform : public Component {
-public:
+  public:
     Transform() { receivesFrameSteps_ = false; }
     /// Copies the local pose only; the copy starts without parent or children.
     Transform(const Transform& o)
@@ -76,7 +76,7 @@ public:
     void SetSiblingIndex(int index);
     bool IsChildOf(const Transform* other) const;
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
     Transform* parent_ = nullptr;

@@ -11,11 +11,21 @@ inline constexpr float Deg2Rad = PI / 180.0f;
 inline constexpr float Rad2Deg = 180.0f / PI;
 inline constexpr float Epsilon = 1.401298e-45f;
 
-constexpr float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-constexpr int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
-constexpr float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
-constexpr float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-constexpr float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+constexpr float Clamp(float v, float lo, float hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+constexpr int Clamp(int v, int lo, int hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+constexpr float Clamp01(float v) {
+    return Clamp(v, 0.0f, 1.0f);
+}
+constexpr float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+constexpr float LerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 constexpr float InverseLerp(float a, float b, float v) {
     return a == b ? 0.0f : Clamp01((v - a) / (b - a));
 }
@@ -24,7 +34,9 @@ inline float MoveTowards(float current, float target, float maxDelta) {
     return current + (target > current ? maxDelta : -maxDelta);
 }
 /// 1 for zero and positive values, -1 for negative ones.
-constexpr float Sign(float v) { return v >= 0 ? 1.0f : -1.0f; }
+constexpr float Sign(float v) {
+    return v >= 0 ? 1.0f : -1.0f;
+}
 inline float Repeat(float t, float length) {
     return Clamp(t - std::floor(t / length) * length, 0.0f, length);
 }
@@ -43,10 +55,18 @@ inline double RoundHalfEven(double v) {
     if (std::fabs(v - std::trunc(v)) == 0.5) r = 2.0 * std::round(v / 2.0);
     return r;
 }
-inline float RoundHalfEven(float v) { return static_cast<float>(RoundHalfEven(double(v))); }
-inline int RoundToInt(float v) { return static_cast<int>(RoundHalfEven(v)); }
+inline float RoundHalfEven(float v) {
+    return static_cast<float>(RoundHalfEven(double(v)));
+}
+inline int RoundToInt(float v) {
+    return static_cast<int>(RoundHalfEven(v));
+}
 /// Rounds toward minus infinity.
-inline int FloorToInt(float v) { return static_cast<int>(std::floor(v)); }
-inline int CeilToInt(float v) { return static_cast<int>(std::ceil(v)); }
+inline int FloorToInt(float v) {
+    return static_cast<int>(std::floor(v));
+}
+inline int CeilToInt(float v) {
+    return static_cast<int>(std::ceil(v));
+}
 
 }  // namespace Mathf

@@ -10,8 +10,7 @@ struct Matrix4x4 {
     static Matrix4x4 identity() { return {}; }
     static Matrix4x4 TRS(Vector3 t, Quaternion r, Vector3 s);
     /// Left-handed perspective projection (view looks along +z) to GL clip space.
-    static Matrix4x4 Perspective(float fovYDegrees, float aspect, float nearPlane,
-                                 float farPlane);
+    static Matrix4x4 Perspective(float fovYDegrees, float aspect, float nearPlane, float farPlane);
     Matrix4x4 inverse() const;
 
     float& at(int row, int col) { return m[col][row]; }

@@ -31,7 +31,9 @@ struct Vector2 {
     static constexpr Vector2 one() { return {1, 1}; }
 };
 
-constexpr Vector2 operator*(float s, Vector2 v) { return v * s; }
+constexpr Vector2 operator*(float s, Vector2 v) {
+    return v * s;
+}
 
 struct Vector3 {
     float x = 0, y = 0, z = 0;
@@ -65,13 +67,17 @@ struct Vector3 {
     static constexpr Vector3 Cross(Vector3 a, Vector3 b) {
         return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
     }
-    static constexpr Vector3 Scale(Vector3 a, Vector3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+    static constexpr Vector3 Scale(Vector3 a, Vector3 b) {
+        return {a.x * b.x, a.y * b.y, a.z * b.z};
+    }
     static float Distance(Vector3 a, Vector3 b) { return (a - b).magnitude(); }
     static constexpr Vector3 Lerp(Vector3 a, Vector3 b, float t) {
         t = t < 0 ? 0 : (t > 1 ? 1 : t);
         return a + (b - a) * t;
     }
-    static constexpr Vector3 LerpUnclamped(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
+    static constexpr Vector3 LerpUnclamped(Vector3 a, Vector3 b, float t) {
+        return a + (b - a) * t;
+    }
     static Vector3 MoveTowards(Vector3 current, Vector3 target, float maxDelta) {
         Vector3 d = target - current;
         float m = d.magnitude();
@@ -89,4 +95,6 @@ struct Vector3 {
     static constexpr Vector3 back() { return {0, 0, -1}; }
 };
 
-constexpr Vector3 operator*(float s, Vector3 v) { return v * s; }
+constexpr Vector3 operator*(float s, Vector3 v) {
+    return v * s;
+}

@@ -45,4 +45,6 @@ const std::string& DataFolder::Path() {
     return CurrentPath();
 }
 
-bool DataFolder::writable() { return isWritable; }
+bool DataFolder::writable() {
+    return isWritable;
+}

@@ -71,15 +71,21 @@ std::string SettingsStore::GetString(const std::string& key, const std::string& 
     return fallback;
 }
 
-bool SettingsStore::HasKey(const std::string& key) { return Values().count(key) > 0; }
+bool SettingsStore::HasKey(const std::string& key) {
+    return Values().count(key) > 0;
+}
 
 void SettingsStore::Put(const std::string& key, Value v) {
     Values()[key] = std::move(v);
     Save();
 }
 
-void SettingsStore::SetFloat(const std::string& key, float value) { Put(key, value); }
-void SettingsStore::SetInt(const std::string& key, int value) { Put(key, value); }
+void SettingsStore::SetFloat(const std::string& key, float value) {
+    Put(key, value);
+}
+void SettingsStore::SetInt(const std::string& key, int value) {
+    Put(key, value);
+}
 void SettingsStore::SetString(const std::string& key, const std::string& value) {
     Put(key, value);
 }
@@ -88,7 +94,9 @@ void SettingsStore::DeleteKey(const std::string& key) {
     if (Values().erase(key)) Save();
 }
 
-void SettingsStore::Clear() { Values().clear(); }
+void SettingsStore::Clear() {
+    Values().clear();
+}
 
 void SettingsStore::Load() {
     Values().clear();

@@ -8,7 +8,7 @@
 /// Every setter saves at once (atomically); a failed save logs one line and keeps the value in
 /// memory.
 class SettingsStore {
-public:
+  public:
     static float GetFloat(const std::string& key, float fallback = 0);
     static int GetInt(const std::string& key, int fallback = 0);
     static std::string GetString(const std::string& key, const std::string& fallback = "");
@@ -25,7 +25,7 @@ public:
     /// Forgets everything in memory (tests).
     static void Clear();
 
-private:
+  private:
     using Value = std::variant<float, int, std::string>;
     static std::map<std::string, Value>& Values();
     static void Put(const std::string& key, Value v);

@@ -6,7 +6,7 @@ namespace {
 
 /// Holds one handle inside its own tree and one to an outside object.
 class Linked : public Component {
-public:
+  public:
     Ref<GameObject> inside;
     Ref<Transform> insideTransform;
     Ref<GameObject> outside;

@@ -27,8 +27,8 @@ void BuildFamily() {
 TEST_F(EngineTest, SceneLoadWakesTopDownThenStartsNextFrame) {
     SceneManager::Register("Family", BuildFamily);
     ASSERT_TRUE(engine.LoadFirstScene("Family"));
-    EXPECT_EQ(TakeCalls(), (Calls{"P1.Awake", "P1.OnEnable", "P2.Awake", "P2.OnEnable",
-                                  "C.Awake", "C.OnEnable"}));
+    EXPECT_EQ(TakeCalls(), (Calls{"P1.Awake", "P1.OnEnable", "P2.Awake", "P2.OnEnable", "C.Awake",
+                                  "C.OnEnable"}));
     Frames(1);
     EXPECT_EQ(TakeCalls(), (Calls{"P1.Start", "P2.Start", "C.Start", "P1.Update", "P2.Update",
                                   "C.Update", "P1.LateUpdate", "P2.LateUpdate", "C.LateUpdate"}));
@@ -129,8 +129,8 @@ TEST_F(EngineTest, DestroyIsDeferredAndHandlesReadEmptyAfterwards) {
             if (!target) return;
             Destroy(target.get());
             // Still there until the frame ends, but inactive and not found.
-            sawInactive = target && !target->activeInHierarchy() &&
-                          GameObject::Find("Doomed") == nullptr;
+            sawInactive =
+                target && !target->activeInHierarchy() && GameObject::Find("Doomed") == nullptr;
         }
     };
     auto* killer = GameObject::Create("Killer")->AddComponent<Killer>();

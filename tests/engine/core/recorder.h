@@ -10,7 +10,7 @@
 
 /// Writes "<label>.<Step>" for every lifecycle step into one shared list.
 class Recorder : public Component {
-public:
+  public:
     static inline std::vector<std::string> calls;
     std::string label;
     explicit Recorder(std::string l = "") : label(std::move(l)) {}
@@ -23,7 +23,7 @@ public:
     void OnDisable() override { Note("OnDisable"); }
     void OnDestroy() override { Note("OnDestroy"); }
 
-private:
+  private:
     void Note(const char* step) { calls.push_back(label + "." + step); }
 };
 
@@ -34,14 +34,15 @@ inline Recorder* AddRecorder(GameObject* o, std::string label) {
 
 /// Each test gets a fresh engine with a quiet log.
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     EngineTest() {
         Log::SetEcho(false, false);
         Log::Clear();
         Recorder::calls.clear();
     }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.RunFrame(1.0 / 60.0);
+        for (int i = 0; i < n; ++i)
+            engine.RunFrame(1.0 / 60.0);
     }
     std::vector<std::string> TakeCalls() {
         auto out = std::move(Recorder::calls);

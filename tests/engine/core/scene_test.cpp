@@ -12,7 +12,9 @@ void BuildFirst() {
     AddRecorder(GameObject::Create("Local"), "Local");
 }
 
-void BuildSecond() { AddRecorder(GameObject::Create("Second"), "Second"); }
+void BuildSecond() {
+    AddRecorder(GameObject::Create("Second"), "Second");
+}
 
 struct Looper : Component {
     static inline int ticks = 0;
@@ -28,7 +30,7 @@ struct Looper : Component {
 }  // namespace
 
 class SceneTest : public EngineTest {
-protected:
+  protected:
     SceneTest() {
         SceneManager::Register("First", BuildFirst);
         SceneManager::Register("Second", BuildSecond);

@@ -7,7 +7,7 @@ namespace {
 
 /// Starts scripted sequences and records the frame on which each step ran.
 class Scripted : public Component {
-public:
+  public:
     std::vector<std::string> log;
 
     Sequence WaitFrames(int n) {

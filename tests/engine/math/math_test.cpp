@@ -50,7 +50,8 @@ TEST(Quaternion, EulerAnglesRoundTrip) {
 }
 
 TEST(Quaternion, LookRotationPointsForwardAndKeepsUp) {
-    for (Vector3 dir : {Vector3{1, 0, 0}, Vector3{0, 0, -1}, Vector3{1, 1, 1}, Vector3{0, -1, 0.01f}}) {
+    for (Vector3 dir :
+         {Vector3{1, 0, 0}, Vector3{0, 0, -1}, Vector3{1, 1, 1}, Vector3{0, -1, 0.01f}}) {
         Quaternion q = Quaternion::LookRotation(dir);
         ExpectNear(q * Vector3::forward(), dir.normalized());
         EXPECT_NEAR(Vector3::Dot(q * Vector3::right(), Vector3::up()), 0.0f, 1e-4f);

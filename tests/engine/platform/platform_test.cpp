@@ -12,7 +12,7 @@
 namespace fs = std::filesystem;
 
 class PlatformTest : public ::testing::Test {
-protected:
+  protected:
     PlatformTest() {
         Log::SetEcho(false, false);
         Log::Clear();
@@ -77,9 +77,11 @@ TEST_F(PlatformTest, AtomicWriteReplacesWholeFiles) {
 TEST(Random, SameSeedSameSequenceAndRangesHold) {
     Random::InitState(7);
     std::vector<int> first;
-    for (int i = 0; i < 50; ++i) first.push_back(Random::Range(0, 10));
+    for (int i = 0; i < 50; ++i)
+        first.push_back(Random::Range(0, 10));
     Random::InitState(7);
-    for (int i = 0; i < 50; ++i) EXPECT_EQ(Random::Range(0, 10), first[i]);
+    for (int i = 0; i < 50; ++i)
+        EXPECT_EQ(Random::Range(0, 10), first[i]);
     bool sawLow = false, sawHigh = false;
     for (int i = 0; i < 2000; ++i) {
         int v = Random::Range(-2, 3);

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "app/options.h"
+
+class Engine;
+
+/// Adds the engine's modules (input, physics, audio, rendering) to `engine` in frame order.
+/// Window mode falls back to headless (and says so) where no display or device is there;
+/// `headless` reads the mode that is in effect afterwards.
+void AddEngineModules(Engine& engine, const Options& options, bool& headless);
