@@ -22,16 +22,16 @@ if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi
 
+SUDO=
 if [ "$(id -u)" -ne 0 ]; then
-  if command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+  # sudo may ask for a password on a terminal; without one there is nothing we can do.
+  if command -v sudo >/dev/null 2>&1 && { [ -t 0 ] || sudo -n true 2>/dev/null; }; then
     SUDO=sudo
   else
     echo "setup: missing packages: ${missing[*]}" >&2
-    echo "setup: run as root:  sudo bash tools/setup.sh" >&2
+    echo "setup: run this once as root, then try again:  su -c 'bash tools/setup.sh'" >&2
     exit 1
   fi
-else
-  SUDO=
 fi
 
 echo "setup: installing ${missing[*]}"
