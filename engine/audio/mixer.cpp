@@ -1,0 +1,363 @@
+#include "engine/audio/mixer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "engine/core/log.h"
+
+namespace {
+
+constexpr float kQuarterPi = 0.785398163397448f;
+
+float Clamp(float v, float lo, float hi) {
+    if (!(v >= lo)) return lo;  // NaN too
+    return v > hi ? hi : v;
+}
+
+}  // namespace
+
+Mixer::Mixer()
+    : sourcesMain_(kMaxSources),
+      voicesMain_(kMaxVoices),
+      sources_(std::make_unique<Source[]>(kMaxSources)),
+      positions_(std::make_unique<std::atomic<int64_t>[]>(kMaxVoices)),
+      voices_(kMaxVoices),
+      mono_(kBlockFrames) {
+    // Lowest index first, so that a few sources touch little memory.
+    for (int i = kMaxSources; i-- > 0;)
+        freeSources_.push_back(i);
+    for (int i = kMaxVoices; i-- > 0;)
+        freeVoices_.push_back(i);
+    openSources_.reserve(kMaxSources);
+}
+
+Mixer::~Mixer() = default;
+
+// ---- main thread ----
+
+void Mixer::Send(const Command& c) {
+    if (commands_.Push(c)) return;
+    if (singleThreaded_) {
+        DrainCommands();
+        commands_.Push(c);
+        return;
+    }
+    // Thousands of commands inside one device buffer: wait a little for the callback.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+    while (!commands_.Push(c)) {
+        if (std::chrono::steady_clock::now() > giveUp) {
+            Log::Error("Audio: the sound device stopped taking commands; a sound change was lost");
+            return;
+        }
+        std::this_thread::yield();
+    }
+}
+
+int Mixer::OpenSource() {
+    if (freeSources_.empty()) return -1;
+    const int s = freeSources_.back();
+    freeSources_.pop_back();
+    Source& src = sources_[s];
+    // The mixing side has let this slot go (or never had it): its history is ours to clear.
+    if (!src.history) {
+        src.history = std::make_unique<std::atomic<float>[]>(kHistoryLength);
+    } else {
+        for (int i = 0; i < kHistoryLength; ++i)
+            src.history[i].store(0, std::memory_order_relaxed);
+    }
+    sourcesMain_[s] = SourceMain{};
+    sourcesMain_[s].open = true;
+    Command c;
+    c.type = Command::Type::OPEN;
+    c.source = s;
+    Send(c);
+    return s;
+}
+
+void Mixer::CloseSource(int source) {
+    SourceMain& sm = sourcesMain_[source];
+    if (!sm.open) return;
+    sm.open = false;
+    sm.closing = true;
+    sm.mainVoice = -1;
+    Command c;
+    c.type = Command::Type::CLOSE;
+    c.source = source;
+    Send(c);
+}
+
+void Mixer::SetParams(int source, float volume, float pan, bool mute, bool loop) {
+    Source& s = sources_[source];
+    s.volume.store(Clamp(volume, 0, 1), std::memory_order_relaxed);
+    s.pan.store(Clamp(pan, -1, 1), std::memory_order_relaxed);
+    s.mute.store(mute, std::memory_order_relaxed);
+    s.loop.store(loop, std::memory_order_relaxed);
+}
+
+bool Mixer::Play(int source, const AudioClip& clip, bool main, float scale) {
+    SourceMain& sm = sourcesMain_[source];
+    if (!sm.open || clip.empty()) return false;
+    if (main) {
+        if (sm.mainVoice >= 0) {
+            Command stop;
+            stop.type = Command::Type::STOP_VOICE;
+            stop.voice = sm.mainVoice;
+            Send(stop);
+            sm.mainVoice = -1;
+        }
+        SetPaused(source, false);
+    }
+    if (freeVoices_.empty()) return false;
+    const int v = freeVoices_.back();
+    freeVoices_.pop_back();
+    ++busyVoices_;
+    voicesMain_[v] = VoiceMain{true, source, clip.shared()};
+    positions_[v].store(0, std::memory_order_relaxed);
+    ++sm.voices;
+    if (main) sm.mainVoice = v;
+    Command c;
+    c.type = Command::Type::START;
+    c.source = source;
+    c.voice = v;
+    c.clip = clip.shared().get();
+    c.main = main;
+    c.scale = Clamp(scale, 0, 1e6f);
+    Send(c);
+    return true;
+}
+
+void Mixer::Stop(int source) {
+    SourceMain& sm = sourcesMain_[source];
+    if (!sm.open) return;
+    sm.mainVoice = -1;
+    SetPaused(source, false);
+    Command c;
+    c.type = Command::Type::STOP;
+    c.source = source;
+    Send(c);
+}
+
+void Mixer::SetPaused(int source, bool paused) {
+    SourceMain& sm = sourcesMain_[source];
+    if (!sm.open || sm.paused == paused) return;
+    sm.paused = paused;
+    Command c;
+    c.type = paused ? Command::Type::PAUSE : Command::Type::RESUME;
+    c.source = source;
+    Send(c);
+}
+
+int64_t Mixer::MainPosition(int source) const {
+    const int v = sourcesMain_[source].mainVoice;
+    return v < 0 ? 0 : positions_[v].load(std::memory_order_relaxed);
+}
+
+void Mixer::ReadHistory(int source, float* out, int count) const {
+    const Source& s = sources_[source];
+    count = std::min(count, kMaxReadLength);
+    const uint64_t end = s.written.load(std::memory_order_acquire);
+    const uint64_t begin = end - static_cast<uint64_t>(count);  // wraps below 0: zeros there
+    for (int i = 0; i < count; ++i)
+        out[i] = s.history[(begin + i) & (kHistoryLength - 1)].load(std::memory_order_relaxed);
+}
+
+void Mixer::Collect() {
+    Report r;
+    while (reports_.Pop(r)) {
+        if (r.type == Report::Type::VOICE_ENDED) {
+            VoiceMain& vm = voicesMain_[r.index];
+            SourceMain& sm = sourcesMain_[vm.source];
+            --sm.voices;
+            if (sm.mainVoice == r.index) sm.mainVoice = -1;
+            vm = VoiceMain{};
+            freeVoices_.push_back(r.index);
+            --busyVoices_;
+        } else {
+            sourcesMain_[r.index] = SourceMain{};
+            freeSources_.push_back(r.index);
+        }
+    }
+}
+
+// ---- mixing side ----
+
+void Mixer::DrainCommands() {
+    Command c;
+    while (commands_.Pop(c))
+        Apply(c);
+}
+
+void Mixer::EndVoice(int voice) {
+    voices_[voice].source = -1;
+    reports_.Push(Report{Report::Type::VOICE_ENDED, voice});
+}
+
+void Mixer::EndVoicesOf(Source& s) {
+    for (int v = s.firstVoice; v >= 0;) {
+        const int next = voices_[v].next;
+        EndVoice(v);
+        v = next;
+    }
+    s.firstVoice = -1;
+}
+
+void Mixer::Apply(const Command& c) {
+    switch (c.type) {
+        case Command::Type::OPEN: {
+            Source& s = sources_[c.source];
+            s.open = true;
+            s.paused = false;
+            s.firstVoice = -1;
+            openSources_.push_back(c.source);
+            break;
+        }
+        case Command::Type::CLOSE: {
+            Source& s = sources_[c.source];
+            EndVoicesOf(s);
+            s.open = false;
+            openSources_.erase(std::find(openSources_.begin(), openSources_.end(), c.source));
+            reports_.Push(Report{Report::Type::SOURCE_CLOSED, c.source});
+            break;
+        }
+        case Command::Type::START: {
+            Source& s = sources_[c.source];
+            Voice& v = voices_[c.voice];
+            v.samples = c.clip->samples.data();
+            v.frames = c.clip->frames;
+            v.channels = c.clip->channels;
+            v.position = 0;
+            v.source = c.source;
+            v.scale = c.scale;
+            v.main = c.main;
+            v.next = s.firstVoice;
+            s.firstVoice = c.voice;
+            break;
+        }
+        case Command::Type::STOP_VOICE: {
+            Voice& v = voices_[c.voice];
+            if (v.source < 0) break;  // it ran out before the stop arrived
+            Source& s = sources_[v.source];
+            if (s.firstVoice == c.voice) {
+                s.firstVoice = v.next;
+            } else {
+                for (int p = s.firstVoice; p >= 0; p = voices_[p].next) {
+                    if (voices_[p].next == c.voice) {
+                        voices_[p].next = v.next;
+                        break;
+                    }
+                }
+            }
+            EndVoice(c.voice);
+            break;
+        }
+        case Command::Type::STOP:
+            EndVoicesOf(sources_[c.source]);
+            break;
+        case Command::Type::PAUSE:
+        case Command::Type::RESUME:
+            sources_[c.source].paused = c.type == Command::Type::PAUSE;
+            break;
+    }
+}
+
+void Mixer::Mix(float* out, int frames) {
+    while (frames > 0) {
+        const int n = std::min(frames, kBlockFrames);
+        MixPiece(out, n);
+        out += 2 * n;
+        frames -= n;
+    }
+}
+
+void Mixer::MixPiece(float* out, int frames) {
+    DrainCommands();
+    std::fill(out, out + 2 * frames, 0.0f);
+    const bool listenerPaused = listenerPaused_.load(std::memory_order_relaxed);
+    float* mono = mono_.data();
+    for (int s : openSources_) {
+        Source& src = sources_[s];
+        std::fill(mono, mono + frames, 0.0f);
+        if (!listenerPaused && !src.paused && src.firstVoice >= 0) {
+            const float volume = src.volume.load(std::memory_order_relaxed);
+            const float angle = (src.pan.load(std::memory_order_relaxed) + 1) * kQuarterPi;
+            const float left = std::cos(angle);
+            const float right = std::sin(angle);
+            const bool mute = src.mute.load(std::memory_order_relaxed);
+            const bool loop = src.loop.load(std::memory_order_relaxed);
+            int prev = -1;
+            for (int v = src.firstVoice; v >= 0;) {
+                Voice& voice = voices_[v];
+                const int next = voice.next;
+                const bool alive =
+                    MixVoice(voice, out, mono, frames, volume, left, right, mute, loop);
+                positions_[v].store(voice.position, std::memory_order_relaxed);
+                if (alive) {
+                    prev = v;
+                } else {
+                    if (prev < 0) {
+                        src.firstVoice = next;
+                    } else {
+                        voices_[prev].next = next;
+                    }
+                    EndVoice(v);
+                }
+                v = next;
+            }
+        }
+        const uint64_t w = src.written.load(std::memory_order_relaxed);
+        for (int i = 0; i < frames; ++i)
+            src.history[(w + i) & (kHistoryLength - 1)].store(mono[i], std::memory_order_relaxed);
+        src.written.store(w + frames, std::memory_order_release);
+    }
+    framesMixed_.store(framesMixed_.load(std::memory_order_relaxed) + frames,
+                       std::memory_order_release);
+}
+
+bool Mixer::MixVoice(Voice& v, float* out, float* mono, int frames, float volume, float left,
+                     float right, bool mute, bool loop) {
+    const float gain = volume * v.scale;
+    const bool loops = loop && v.main;
+    int done = 0;
+    while (done < frames) {
+        const int64_t remaining = v.frames - v.position;
+        if (remaining <= 0) {
+            if (!loops || v.frames == 0) return false;
+            v.position = 0;
+            continue;
+        }
+        const int n = static_cast<int>(std::min<int64_t>(frames - done, remaining));
+        const float* p = v.samples + v.position * v.channels;
+        float* o = out + 2 * done;
+        float* m = mono + done;
+        if (v.channels == 1) {
+            for (int i = 0; i < n; ++i) {
+                const float x = p[i] * gain;
+                m[i] += x;
+                if (!mute) {
+                    o[2 * i] += x * left;
+                    o[2 * i + 1] += x * right;
+                }
+            }
+        } else {
+            for (int i = 0; i < n; ++i) {
+                const float l = p[2 * i] * gain;
+                const float r = p[2 * i + 1] * gain;
+                m[i] += l;
+                if (!mute) {
+                    o[2 * i] += l * left;
+                    o[2 * i + 1] += r * right;
+                }
+            }
+        }
+        v.position += n;
+        done += n;
+    }
+    // A clip that ends exactly with the piece is done now, and a loop reads position 0.
+    if (v.position >= v.frames) {
+        if (!loops) return false;
+        v.position = 0;
+    }
+    return true;
+}

@@ -1,0 +1,133 @@
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/audio/clip_decoders.h"
+
+namespace {
+
+uint16_t Le16(const unsigned char* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+uint32_t Le32(const unsigned char* p) {
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+constexpr uint16_t kFormatPcm = 1;
+constexpr uint16_t kFormatFloat = 3;
+constexpr uint16_t kFormatExtensible = 0xFFFE;
+
+struct Format {
+    uint16_t code = 0;
+    int channels = 0;
+    int rate = 0;
+    int blockAlign = 0;
+    int bits = 0;
+};
+
+float Sample(const unsigned char* p, const Format& f) {
+    switch (f.bits) {
+        case 8:
+            return (static_cast<int>(p[0]) - 128) / 128.0f;
+        case 16:
+            return static_cast<int16_t>(Le16(p)) / 32768.0f;
+        case 24: {
+            // The three bytes go to the top of a 32-bit value; the shift back extends the sign.
+            const auto v = static_cast<int32_t>((static_cast<uint32_t>(p[0]) << 8) |
+                                                (static_cast<uint32_t>(p[1]) << 16) |
+                                                (static_cast<uint32_t>(p[2]) << 24)) >>
+                           8;
+            return static_cast<float>(v) / 8388608.0f;
+        }
+        default:
+            if (f.code == kFormatFloat) {
+                float v;
+                uint32_t u = Le32(p);
+                std::memcpy(&v, &u, sizeof v);
+                // A damaged float file must not put NaN or infinity into the mix.
+                return std::isfinite(v) ? v : 0.0f;
+            }
+            return static_cast<int32_t>(Le32(p)) / 2147483648.0f;
+    }
+}
+
+DecodedAudio Fail(std::string why) {
+    DecodedAudio d;
+    d.error = std::move(why);
+    return d;
+}
+
+}  // namespace
+
+DecodedAudio DecodeWav(std::string_view bytes) {
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t size = bytes.size();
+    if (size == 0) return Fail("is empty");
+    if (size < 12 || std::memcmp(b, "RIFF", 4) != 0 || std::memcmp(b + 8, "WAVE", 4) != 0)
+        return Fail("is not a WAV file");
+
+    Format f;
+    bool haveFormat = false;
+    const unsigned char* data = nullptr;
+    size_t dataSize = 0;
+    size_t pos = 12;
+    while (size - pos >= 8) {
+        const unsigned char* id = b + pos;
+        const size_t chunk = Le32(b + pos + 4);
+        pos += 8;
+        if (chunk > size - pos) {
+            // Only a cut-off sound matters; cut-off metadata after it does not.
+            if (!data) return Fail("is truncated");
+            break;
+        }
+        if (std::memcmp(id, "fmt ", 4) == 0) {
+            if (chunk < 16) return Fail("is damaged (format chunk too short)");
+            const unsigned char* p = b + pos;
+            f.code = Le16(p);
+            f.channels = Le16(p + 2);
+            f.rate = static_cast<int>(std::min<uint32_t>(Le32(p + 4), 1u << 30));
+            f.blockAlign = Le16(p + 12);
+            f.bits = Le16(p + 14);
+            if (f.code == kFormatExtensible) {
+                if (chunk < 40) return Fail("is damaged (extensible format chunk too short)");
+                f.code = Le16(p + 24);  // the first two bytes of the sub-format GUID
+            }
+            haveFormat = true;
+        } else if (std::memcmp(id, "data", 4) == 0 && !data) {
+            data = b + pos;
+            dataSize = chunk;
+        }
+        // Chunks are padded to an even length; the pad byte of the last one may be missing.
+        pos += chunk;
+        if ((chunk & 1) && pos < size) ++pos;
+    }
+    if (!haveFormat) return Fail("is damaged (no format chunk)");
+    if (!data) return Fail("is damaged (no data chunk)");
+    if (f.code != kFormatPcm && f.code != kFormatFloat)
+        return Fail("uses an unsupported encoding (only PCM and float WAV files are read)");
+    const bool pcmBits = f.bits == 8 || f.bits == 16 || f.bits == 24 || f.bits == 32;
+    if ((f.code == kFormatPcm && !pcmBits) || (f.code == kFormatFloat && f.bits != 32))
+        return Fail("has an unsupported sample size of " + std::to_string(f.bits) + " bits");
+    if (f.channels < 1 || f.channels > 2)
+        return Fail("has " + std::to_string(f.channels) +
+                    " channels (only mono and stereo are read)");
+    if (f.rate < kMinClipRate || f.rate > kMaxClipRate)
+        return Fail("has an unsupported sample rate of " + std::to_string(f.rate) + " Hz");
+    const int bytesPerSample = f.bits / 8;
+    if (f.blockAlign != bytesPerSample * f.channels)
+        return Fail("is damaged (block size does not match the format)");
+
+    const size_t frames = dataSize / static_cast<size_t>(f.blockAlign);
+    if (frames == 0) return Fail("has no samples");
+    if (static_cast<int64_t>(frames) > kMaxClipSeconds * f.rate)
+        return Fail("is longer than " + std::to_string(kMaxClipSeconds / 60) + " minutes");
+
+    DecodedAudio out;
+    out.channels = f.channels;
+    out.rate = f.rate;
+    out.samples.resize(frames * static_cast<size_t>(f.channels));
+    for (size_t i = 0; i < out.samples.size(); ++i)
+        out.samples[i] = Sample(data + i * bytesPerSample, f);
+    return out;
+}
