@@ -1,0 +1,49 @@
+#include "game/core/ad_manager.h"
+
+#include "engine/core/log.h"
+#include "game/core/game_data.h"
+
+void AdManager::RequestAd(const std::string& adName) {
+    std::shared_ptr<AdvertisingService> service = Advertising::Service();
+    if (!service->IsReady(adName)) {
+        Log::Info("not ready");
+        return;
+    }
+    isPlaying = true;
+    // The result may come after this component is gone (a scene load while it shows).
+    service->Show(adName, [self = Ref<AdManager>(this)](AdShowResult result) {
+        if (AdManager* live = self.get())
+            live->CheckResult(result);
+        else
+            isPlaying = false;
+    });
+    Log::Info("{}", adName);
+}
+
+void AdManager::ShowSkippableAd() {
+    if (!GameData::adsOn) return;
+    RequestAd("video");
+    Log::Info("AD TRIED");
+}
+
+void AdManager::ShowAd() {
+    RequestAd("rewardedVideo");
+    Log::Info("AD TRIED");
+}
+
+void AdManager::ShowBanner() {
+    if (GameData::adsOn) RequestAd("banner");
+}
+
+void AdManager::CheckResult(AdShowResult /*result*/) {
+    isPlaying = false;
+}
+
+bool AdManager::AdsAreOn() const {
+    return GameData::adsOn;
+}
+
+void AdManager::TurnAdsOff() {
+    GameData::adsOn = false;
+    GameData::Save();
+}

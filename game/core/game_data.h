@@ -1,0 +1,64 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "game/core/user_data.h"
+
+/// The player's lasting data. The fields are class-wide so every part of the game reads them
+/// directly; the component itself is the single instance that loads the save file once and
+/// survives every scene load. The first scene must hold one: a save before the first load
+/// would write the defaults over the stored scores.
+class GameData : public Component {
+  public:
+    /// Sound settings carried by the component; nothing reads or saves them.
+    struct SoundData {
+        float sfxVol = 0.75f;
+        float musicVol = 0.75f;
+        bool vibrateOn = false;
+        bool muteOn = false;
+    };
+
+    // Saved.
+    static inline int highScore = 0;
+    static inline int highScoreHard = 0;
+    static inline bool adsOn = true;
+    static inline int adsCounter = 0;
+    static inline bool songModeOn = true;
+    static inline int songNum = 0;
+    static inline std::optional<UserData::StringArray> boughtItems;
+    // Not saved.
+    static inline std::string home = "Home";
+
+    SoundData soundData;
+
+    /// The live singleton, or null before the first one wakes (or after it is destroyed).
+    /// Do not keep the pointer across frames.
+    static GameData* Instance() { return instance_.get(); }
+
+    /// "playerInfo.dat" in the data folder.
+    static std::string SavePath();
+    /// Replaces the save file with the saved fields, through a temporary file so that a failed
+    /// write keeps the previous file. A failure is logged; false then.
+    static bool Save();
+    /// Reads the save file into the fields. Missing or empty file: nothing changes. A file that
+    /// is not a readable record is logged and leaves the fields as they were.
+    static void Load();
+    /// Copies the saved fields into `data` and returns it.
+    static UserData SaveData(UserData data);
+    static void LoadData(const UserData& data);
+    /// When `scoreToCheck` beats `highScore`: stores it, saves at once and returns true.
+    static bool CheckHighScore(int scoreToCheck);
+    static bool CheckHardHighScore(int scoreToCheck);
+
+    /// Becomes the instance (kept across loads, then loads the file), or destroys its own
+    /// object when a live instance exists.
+    void CreateSingleton();
+
+    void Awake() override { CreateSingleton(); }
+
+  private:
+    static inline Ref<GameData> instance_;
+};

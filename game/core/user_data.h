@@ -1,0 +1,43 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// The record kept in the save file: a plain copy of `GameData`'s saved fields, built fresh for
+/// every save and dropped after every load.
+struct UserData {
+    using StringArray = std::vector<std::optional<std::string>>;
+
+    int highScore = 0;
+    int highScoreHard = 0;
+    int adsCounter = 0;
+    bool songModeOn = false;
+    int songNum = 0;
+    /// Absent, or entries that are each a string or absent.
+    std::optional<StringArray> boughtItems;
+    bool adsOn = false;
+
+    bool operator==(const UserData&) const = default;
+};
+
+/// The save file's format: one `UserData` object in the binary object-graph stream format of
+/// the MS-NRBF standard, members in declaration order, strings as UTF-8.
+namespace UserDataFormat {
+
+/// Written in the library record; the reader ignores it.
+inline constexpr std::string_view kLibraryName =
+    "LyricArcade, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
+/// Bigger inputs are refused unread.
+inline constexpr size_t kMaxStreamBytes = 1 << 20;
+
+std::string Encode(const UserData& data);
+
+/// Reads any well-formed stream whose root object is a class named "UserData" holding the seven
+/// members (found by name, other members ignored). Damaged, truncated, oversized or hostile
+/// input gives nothing and, when `error` is given, says where it went wrong. Memory use is
+/// bounded by the input's size.
+[[nodiscard]] std::optional<UserData> Decode(std::string_view bytes, std::string* error = nullptr);
+
+}  // namespace UserDataFormat
