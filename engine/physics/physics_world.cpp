@@ -1,0 +1,831 @@
+#include "engine/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+#include "engine/input/input.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
+
+namespace {
+
+// A solid pair first counts as touching within this gap, so a body resting on another
+// reports its contact even while the solver holds it a hair above the surface. Once
+// touching, a pair stays so while Bullet keeps any contact point for it.
+constexpr float kSolidTouch = 0.01f;
+constexpr float kMinExtent = 1e-4f;
+constexpr float kMinMass = 1e-7f;
+constexpr float kDefaultMargin = 0.04f;
+// Ray casts need an end point.
+constexpr float kLongestRay = 1e6f;
+
+btVector3 Bt(Vector3 v) {
+    return {v.x, v.y, v.z};
+}
+btQuaternion Bt(Quaternion q) {
+    return {q.x, q.y, q.z, q.w};
+}
+Vector3 Vec(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+Quaternion Quat(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
+Vector3 Abs(Vector3 v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
+
+Pose PoseOf(const Transform* t) {
+    return {t->position(), t->rotation()};
+}
+
+/// The Bullet transform of a shape whose centre sits at `offset` in the object's space.
+btTransform BtPose(const Pose& p, Vector3 offset) {
+    return btTransform(Bt(p.rotation), Bt(p.position + p.rotation * offset));
+}
+
+Vector3 ScaledCenter(const Collider& c) {
+    return Vector3::Scale(c.center, c.transform()->lossyScale());
+}
+
+ShapeKey KeyOf(const Collider& c) {
+    ShapeKey k{};
+    k[0] = static_cast<float>(c.shape());
+    switch (c.shape()) {
+        case Collider::Shape::BOX: {
+            Vector3 s = static_cast<const BoxCollider&>(c).size;
+            k[1] = s.x, k[2] = s.y, k[3] = s.z;
+            break;
+        }
+        case Collider::Shape::SPHERE:
+            k[1] = static_cast<const SphereCollider&>(c).radius;
+            break;
+        case Collider::Shape::CAPSULE: {
+            const auto& cap = static_cast<const CapsuleCollider&>(c);
+            k[1] = cap.radius, k[2] = cap.height, k[3] = static_cast<float>(cap.direction);
+            break;
+        }
+    }
+    Vector3 s = c.transform()->lossyScale();
+    k[4] = s.x, k[5] = s.y, k[6] = s.z;
+    k[7] = c.center.x, k[8] = c.center.y, k[9] = c.center.z;
+    return k;
+}
+
+std::unique_ptr<btCollisionShape> MakeShape(const Collider& c) {
+    Vector3 scale = Abs(c.transform()->lossyScale());
+    switch (c.shape()) {
+        case Collider::Shape::BOX: {
+            Vector3 half =
+                Abs(Vector3::Scale(static_cast<const BoxCollider&>(c).size, scale)) * 0.5f;
+            half = {std::max(half.x, kMinExtent), std::max(half.y, kMinExtent),
+                    std::max(half.z, kMinExtent)};
+            auto box = std::make_unique<btBoxShape>(Bt(half));
+            // Bullet's margin lies inside the box; thin boxes need a thinner one.
+            float smallest = std::min({half.x, half.y, half.z});
+            box->setMargin(std::min(kDefaultMargin, smallest * 0.25f));
+            return box;
+        }
+        case Collider::Shape::SPHERE: {
+            float r = std::fabs(static_cast<const SphereCollider&>(c).radius) *
+                      std::max({scale.x, scale.y, scale.z});
+            return std::make_unique<btSphereShape>(std::max(r, kMinExtent));
+        }
+        case Collider::Shape::CAPSULE: {
+            const auto& cap = static_cast<const CapsuleCollider&>(c);
+            int axis = std::clamp(cap.direction, 0, 2);
+            float across = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
+            float r = std::max(std::fabs(cap.radius) * across, kMinExtent);
+            float cylinder = std::max(0.0f, std::fabs(cap.height) * scale[axis] - 2 * r);
+            if (axis == 0) return std::make_unique<btCapsuleShapeX>(r, cylinder);
+            if (axis == 2) return std::make_unique<btCapsuleShapeZ>(r, cylinder);
+            return std::make_unique<btCapsuleShape>(r, cylinder);
+        }
+    }
+    return std::make_unique<btSphereShape>(0.5f);
+}
+
+void SetFlag(btCollisionObject* o, int flag, bool on) {
+    int f = o->getCollisionFlags();
+    o->setCollisionFlags(on ? (f | flag) : (f & ~flag));
+}
+
+uint64_t PairKey(uint32_t lo, uint32_t hi, bool trigger) {
+    return (static_cast<uint64_t>(lo) << 32) | (static_cast<uint64_t>(hi) << 1) |
+           (trigger ? 1u : 0u);
+}
+
+std::pair<const Collider*, const Collider*> Ordered(const Collider* a, const Collider* b) {
+    return std::less<const Collider*>()(a, b) ? std::pair{a, b} : std::pair{b, a};
+}
+
+/// The components that hear about a collider's contacts: those of its object, and of its
+/// rigid body's object when that is another one.
+std::vector<Ref<Component>> Receivers(const Collider* c) {
+    std::vector<Ref<Component>> out;
+    const GameObject* g = c->gameObject();
+    for (const auto& comp : g->components())
+        out.emplace_back(comp.get());
+    if (const Rigidbody* rb = c->attachedRigidbody(); rb && rb->gameObject() != g)
+        for (const auto& comp : rb->gameObject()->components())
+            out.emplace_back(comp.get());
+    return out;
+}
+
+bool warnedNoWorld = false;
+
+}  // namespace
+
+btCollisionObject* ColliderBody::bullet() const {
+    if (object) return object.get();
+    return role == Role::PRIMARY && body ? body->body.get() : nullptr;
+}
+
+// Decides which pairs Bullet looks at: never two static colliders, never two parts of one
+// rigid body, never an ignored pair.
+struct PhysicsWorld::PairFilter : btOverlapFilterCallback {
+    const PhysicsWorld* world = nullptr;
+
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        auto* a = static_cast<const ColliderBody*>(o0->getUserPointer());
+        auto* b = static_cast<const ColliderBody*>(o1->getUserPointer());
+        if (!a || !b) return false;
+        if (!a->body && !b->body) return false;
+        if (a->body && a->body == b->body) return false;
+        if (!world->ignored_.empty() && world->IsIgnored(a->collider, b->collider)) return false;
+        return true;
+    }
+};
+
+PhysicsWorld::PhysicsWorld() {
+    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+                                                       solver_.get(), config_.get());
+    filter_ = std::make_unique<PairFilter>();
+    filter_->world = this;
+    world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+    // Static colliders move only when their transforms do; their bounds are updated then.
+    world_->setForceUpdateAllAabbs(false);
+    active_ = this;
+    warnedNoWorld = false;
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (auto& cb : colliders_) {
+        if (!cb) continue;
+        if (cb->object) world_->removeCollisionObject(cb->object.get());
+        cb->collider->body_.ptr = nullptr;
+    }
+    for (auto& s : bodies_) {
+        if (!s) continue;
+        world_->removeRigidBody(s->body.get());
+        s->rb->body_.ptr = nullptr;
+    }
+    colliders_.clear();
+    bodies_.clear();
+    world_.reset();
+    solver_.reset();
+    broadphase_.reset();
+    dispatcher_.reset();
+    config_.reset();
+    if (active_ == this) active_ = nullptr;
+}
+
+// ---- placing colliders and bodies ----
+
+void PhysicsWorld::WarnNoWorld(const Component* c) {
+    if (warnedNoWorld) return;
+    warnedNoWorld = true;
+    Log::Warning("Physics: no physics module is running; \"{}\" takes no part in physics",
+                 c->name());
+}
+
+BodyState* PhysicsWorld::AttachTarget(const Collider* c) const {
+    for (const Transform* t = c->transform(); t; t = t->parent())
+        if (Rigidbody* rb = t->gameObject()->GetComponent<Rigidbody>(); rb && rb->body_.ptr)
+            return rb->body_.ptr;
+    return nullptr;
+}
+
+void PhysicsWorld::AddToWorld(btCollisionObject* o) {
+    if (btRigidBody* b = btRigidBody::upcast(o))
+        world_->addRigidBody(b, 1, -1);
+    else
+        world_->addCollisionObject(o, 1, -1);
+}
+
+void PhysicsWorld::RemoveFromWorld(btCollisionObject* o) {
+    if (!o->getBroadphaseHandle()) return;
+    if (btRigidBody* b = btRigidBody::upcast(o))
+        world_->removeRigidBody(b);
+    else
+        world_->removeCollisionObject(o);
+}
+
+void PhysicsWorld::BuildShape(ColliderBody& cb) {
+    cb.shape = MakeShape(*cb.collider);
+    cb.key = KeyOf(*cb.collider);
+}
+
+void PhysicsWorld::Place(ColliderBody& cb, BodyState* s, bool primary) {
+    cb.body = s;
+    cb.trigger = cb.collider->isTrigger;
+    BuildShape(cb);
+    if (primary) {
+        cb.role = ColliderBody::Role::PRIMARY;
+        s->primary = &cb;
+        ApplyBodyShape(*s);
+        return;
+    }
+    Pose p = PoseOf(cb.collider->transform());
+    cb.pose = p;
+    btTransform wt = BtPose(p, ScaledCenter(*cb.collider));
+    if (s) {
+        // Carried along with a rigid body: a kinematic shape that follows its transform.
+        btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, cb.shape.get());
+        auto body = std::make_unique<btRigidBody>(info);
+        SetFlag(body.get(), btCollisionObject::CF_STATIC_OBJECT, false);
+        SetFlag(body.get(), btCollisionObject::CF_KINEMATIC_OBJECT, true);
+        body->setActivationState(DISABLE_DEACTIVATION);
+        body->setWorldTransform(wt);
+        body->setInterpolationWorldTransform(wt);
+        cb.object = std::move(body);
+        cb.role = ColliderBody::Role::FOLLOWER;
+    } else {
+        auto o = std::make_unique<btCollisionObject>();
+        o->setCollisionShape(cb.shape.get());
+        SetFlag(o.get(), btCollisionObject::CF_STATIC_OBJECT, true);
+        o->setWorldTransform(wt);
+        cb.object = std::move(o);
+        cb.role = ColliderBody::Role::STATIC;
+    }
+    SetFlag(cb.object.get(), btCollisionObject::CF_NO_CONTACT_RESPONSE, cb.trigger);
+    cb.object->setUserPointer(&cb);
+    AddToWorld(cb.object.get());
+    // Sleeping objects keep their bounds until told; statics are moved by hand.
+    if (cb.role == ColliderBody::Role::STATIC) cb.object->forceActivationState(ISLAND_SLEEPING);
+}
+
+void PhysicsWorld::Unplace(ColliderBody& cb) {
+    if (cb.role == ColliderBody::Role::PRIMARY && cb.body) {
+        BodyState& s = *cb.body;
+        s.primary = nullptr;
+        ApplyBodyShape(s);
+    } else if (cb.object) {
+        RemoveFromWorld(cb.object.get());
+        cb.object.reset();
+    }
+    cb.role = ColliderBody::Role::STATIC;
+    cb.body = nullptr;
+    cb.shape.reset();
+}
+
+void PhysicsWorld::ApplyBodyShape(BodyState& s) {
+    btRigidBody* b = s.body.get();
+    RemoveFromWorld(b);
+    if (s.primary) {
+        b->setCollisionShape(s.primary->shape.get());
+        b->setUserPointer(s.primary);
+        s.offset = ScaledCenter(*s.primary->collider);
+        SetFlag(b, btCollisionObject::CF_NO_CONTACT_RESPONSE, s.primary->trigger);
+    } else {
+        b->setCollisionShape(s.placeholder.get());
+        b->setUserPointer(nullptr);
+        s.offset = Vector3::zero();
+        SetFlag(b, btCollisionObject::CF_NO_CONTACT_RESPONSE, true);
+    }
+    Pose p = PoseOf(s.rb->transform());
+    s.pose = p;
+    btTransform wt = BtPose(p, s.offset);
+    b->setWorldTransform(wt);
+    b->setInterpolationWorldTransform(wt);
+    UpdateMass(s);
+    AddToWorld(b);
+}
+
+void PhysicsWorld::Rebuild(BodyState& s) {
+    for (ColliderBody* cb : s.attached)
+        Unplace(*cb);
+    s.attached.clear();
+    s.primary = nullptr;
+    std::vector<ColliderBody*> found;
+    for (Collider* c : s.rb->gameObject()->GetComponentsInChildren<Collider>(true))
+        if (c->body_.ptr && AttachTarget(c) == &s) found.push_back(c->body_.ptr);
+    // The body's own shape: the first solid collider on its object, else its first trigger.
+    const GameObject* own = s.rb->gameObject();
+    ColliderBody* primary = nullptr;
+    for (int pass = 0; pass < 2 && !primary; ++pass)
+        for (ColliderBody* cb : found)
+            if (cb->collider->gameObject() == own && (pass == 1 || !cb->collider->isTrigger)) {
+                primary = cb;
+                break;
+            }
+    if (!primary) ApplyBodyShape(s);
+    for (ColliderBody* cb : found)
+        Place(*cb, &s, cb == primary);
+    s.attached = std::move(found);
+}
+
+void PhysicsWorld::Add(Collider* c) {
+    if (c->body_.ptr) return;
+    auto owned = std::make_unique<ColliderBody>();
+    ColliderBody* cb = owned.get();
+    cb->collider = c;
+    cb->serial = nextSerial_++;
+    cb->index = colliders_.size();
+    colliders_.push_back(std::move(owned));
+    bySerial_[cb->serial] = cb;
+    c->body_.ptr = cb;
+    if (BodyState* s = AttachTarget(c))
+        Rebuild(*s);
+    else
+        Place(*cb, nullptr, false);
+}
+
+void PhysicsWorld::Remove(Collider* c) {
+    ColliderBody* cb = c->body_.ptr;
+    if (!cb) return;
+    BodyState* s = cb->body;
+    bool wasPrimary = cb->role == ColliderBody::Role::PRIMARY;
+    Unplace(*cb);
+    if (s) std::erase(s->attached, cb);
+    c->body_.ptr = nullptr;
+    bySerial_.erase(cb->serial);
+    colliders_[cb->index].reset();
+    needsCompact_ = true;
+    if (s && wasPrimary) Rebuild(*s);
+}
+
+void PhysicsWorld::Add(Rigidbody* rb) {
+    if (rb->body_.ptr) return;
+    auto owned = std::make_unique<BodyState>();
+    BodyState* s = owned.get();
+    s->rb = rb;
+    s->index = bodies_.size();
+    s->placeholder = std::make_unique<btSphereShape>(0.05f);
+    btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, s->placeholder.get());
+    s->body = std::make_unique<btRigidBody>(info);
+    s->body->setFlags(s->body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    // No sleeping: statics and kinematic bodies are moved by code, which Bullet would not
+    // notice in a sleeping neighbour.
+    s->body->setActivationState(DISABLE_DEACTIVATION);
+    bodies_.push_back(std::move(owned));
+    rb->body_.ptr = s;
+    ApplySettings(*s, lastDt_);
+    ApplyBodyShape(*s);
+    if (!s->kinematic) {
+        s->body->setLinearVelocity(Bt(rb->velocityPending_ ? rb->velocity_ : Vector3::zero()));
+        s->body->setAngularVelocity(
+            Bt(rb->angularVelocityPending_ ? rb->angularVelocity_ : Vector3::zero()));
+        rb->velocityPending_ = rb->angularVelocityPending_ = false;
+    }
+
+    // Colliders below it that were static, or carried by a rigid body further up, move here.
+    std::vector<BodyState*> others;
+    for (Collider* c : rb->gameObject()->GetComponentsInChildren<Collider>(true)) {
+        ColliderBody* cb = c->body_.ptr;
+        if (!cb || AttachTarget(c) != s) continue;
+        if (cb->body && cb->body != s) {
+            if (std::find(others.begin(), others.end(), cb->body) == others.end())
+                others.push_back(cb->body);
+        } else if (!cb->body) {
+            Unplace(*cb);
+        }
+    }
+    for (BodyState* o : others)
+        Rebuild(*o);
+    Rebuild(*s);
+}
+
+void PhysicsWorld::Remove(Rigidbody* rb) {
+    BodyState* s = rb->body_.ptr;
+    if (!s) return;
+    std::vector<ColliderBody*> orphans = s->attached;
+    for (ColliderBody* cb : orphans)
+        Unplace(*cb);
+    s->attached.clear();
+    s->primary = nullptr;
+    rb->velocity_ = Vec(s->body->getLinearVelocity());
+    rb->angularVelocity_ = Vec(s->body->getAngularVelocity());
+    rb->velocityPending_ = rb->angularVelocityPending_ = false;
+    rb->body_.ptr = nullptr;
+    RemoveFromWorld(s->body.get());
+    bodies_[s->index].reset();
+    needsCompact_ = true;
+    std::vector<BodyState*> targets;
+    for (ColliderBody* cb : orphans) {
+        if (BodyState* t = AttachTarget(cb->collider)) {
+            if (std::find(targets.begin(), targets.end(), t) == targets.end()) targets.push_back(t);
+        } else {
+            Place(*cb, nullptr, false);
+        }
+    }
+    for (BodyState* t : targets)
+        Rebuild(*t);
+}
+
+void PhysicsWorld::Forget(const Collider* c) {
+    std::erase_if(ignored_, [c](const auto& p) { return p.first == c || p.second == c; });
+}
+
+// ---- settings ----
+
+void PhysicsWorld::UpdateMass(BodyState& s) {
+    btRigidBody* b = s.body.get();
+    if (s.kinematic) {
+        b->setMassProps(0, btVector3(0, 0, 0));
+        // Bullet marks zero-mass bodies static; a kinematic body must stay in the moving set.
+        SetFlag(b, btCollisionObject::CF_STATIC_OBJECT, false);
+    } else {
+        btVector3 inertia(0, 0, 0);
+        b->getCollisionShape()->calculateLocalInertia(s.mass, inertia);
+        b->setMassProps(s.mass, inertia);
+    }
+    b->updateInertiaTensor();
+}
+
+void PhysicsWorld::ApplySettings(BodyState& s, float dt) {
+    const Rigidbody& rb = *s.rb;
+    btRigidBody* b = s.body.get();
+    bool massDirty = false;
+    if (!s.configured || rb.isKinematic != s.kinematic) {
+        bool wasKinematic = s.configured && s.kinematic;
+        s.kinematic = rb.isKinematic;
+        SetFlag(b, btCollisionObject::CF_KINEMATIC_OBJECT, s.kinematic);
+        massDirty = true;
+        if (wasKinematic) {
+            // A body let go starts from rest unless code gave it a velocity.
+            b->setLinearVelocity(Bt(s.rb->velocityPending_ ? rb.velocity_ : Vector3::zero()));
+            b->setAngularVelocity(
+                Bt(s.rb->angularVelocityPending_ ? rb.angularVelocity_ : Vector3::zero()));
+            s.rb->velocityPending_ = s.rb->angularVelocityPending_ = false;
+            b->setInterpolationWorldTransform(b->getWorldTransform());
+        }
+    }
+    float mass = std::max(rb.mass, kMinMass);
+    if (mass != s.mass) {
+        s.mass = mass;
+        massDirty = true;
+    }
+    if (massDirty && s.configured) UpdateMass(s);
+    if (rb.drag != s.drag || rb.angularDrag != s.angularDrag || dt != s.dragStep) {
+        s.drag = rb.drag;
+        s.angularDrag = rb.angularDrag;
+        s.dragStep = dt;
+        // Bullet scales velocity by (1 - d)^dt each step; pick d so that the step divides it
+        // by (1 + drag * dt).
+        auto damping = [dt](float drag) {
+            if (drag <= 0 || dt <= 0) return 0.0f;
+            return 1.0f - std::pow(1.0f + drag * dt, -1.0f / dt);
+        };
+        b->setDamping(damping(rb.drag), damping(rb.angularDrag));
+    }
+    if (!s.configured || rb.freezeRotation != s.freezeRotation) {
+        s.freezeRotation = rb.freezeRotation;
+        b->setAngularFactor(s.freezeRotation ? 0.0f : 1.0f);
+        if (s.freezeRotation) b->setAngularVelocity(btVector3(0, 0, 0));
+    }
+    Vector3 g = rb.useGravity ? Physics::gravity() : Vector3::zero();
+    if (!s.configured || g != s.gravity) {
+        s.gravity = g;
+        b->setGravity(Bt(g));
+    }
+    s.configured = true;
+}
+
+// ---- the fixed step ----
+
+void PhysicsWorld::Compact() {
+    if (!needsCompact_) return;
+    needsCompact_ = false;
+    std::erase_if(colliders_, [](const auto& p) { return !p; });
+    std::erase_if(bodies_, [](const auto& p) { return !p; });
+    for (size_t i = 0; i < colliders_.size(); ++i)
+        colliders_[i]->index = i;
+    for (size_t i = 0; i < bodies_.size(); ++i)
+        bodies_[i]->index = i;
+}
+
+void PhysicsWorld::SyncBodies(float dt, bool applyForces) {
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        BodyState* s = bodies_[i].get();
+        if (!s) continue;
+        Rigidbody& rb = *s->rb;
+        btRigidBody* b = s->body.get();
+        if (applyForces) ApplySettings(*s, dt);
+        Pose p = PoseOf(rb.transform());
+        if (p != s->pose) {
+            s->pose = p;
+            btTransform wt = BtPose(p, s->offset);
+            b->setWorldTransform(wt);
+            // A kinematic body moves there over the step (and pushes what is in the way); a
+            // dynamic one is put there at once.
+            if (!s->kinematic) {
+                b->setInterpolationWorldTransform(wt);
+                b->updateInertiaTensor();
+            }
+        }
+        if (!applyForces) continue;
+        if (!s->kinematic) {
+            if (rb.velocityPending_) b->setLinearVelocity(Bt(rb.velocity_));
+            if (rb.angularVelocityPending_) b->setAngularVelocity(Bt(rb.angularVelocity_));
+            b->applyCentralForce(Bt(rb.force_));
+            b->applyTorque(Bt(rb.torque_));
+            b->applyCentralImpulse(Bt(rb.impulse_));
+            b->applyTorqueImpulse(Bt(rb.angularImpulse_));
+        }
+        rb.velocityPending_ = rb.angularVelocityPending_ = false;
+        rb.force_ = rb.torque_ = rb.impulse_ = rb.angularImpulse_ = Vector3::zero();
+    }
+}
+
+void PhysicsWorld::SyncColliders() {
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        ColliderBody* cb = colliders_[i].get();
+        if (!cb) continue;
+        const Collider& c = *cb->collider;
+        bool triggerChanged = c.isTrigger != cb->trigger;
+        if (cb->body && (triggerChanged || KeyOf(c) != cb->key)) {
+            // The body's primary shape, offset or mass may change with it.
+            Rebuild(*cb->body);
+            continue;
+        }
+        if (!cb->body && KeyOf(c) != cb->key) {
+            Unplace(*cb);
+            Place(*cb, nullptr, false);
+            continue;
+        }
+        if (triggerChanged) {
+            cb->trigger = c.isTrigger;
+            SetFlag(cb->object.get(), btCollisionObject::CF_NO_CONTACT_RESPONSE, cb->trigger);
+        }
+        if (cb->role == ColliderBody::Role::PRIMARY) continue;
+        Pose p = PoseOf(c.transform());
+        if (p == cb->pose) continue;
+        cb->pose = p;
+        cb->object->setWorldTransform(BtPose(p, ScaledCenter(c)));
+        if (cb->role == ColliderBody::Role::STATIC) world_->updateSingleAabb(cb->object.get());
+    }
+}
+
+void PhysicsWorld::WriteBack() {
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        BodyState* s = bodies_[i].get();
+        if (!s || s->kinematic) continue;
+        const btTransform& wt = s->body->getWorldTransform();
+        Quaternion r = Quat(wt.getRotation());
+        Vector3 p = Vec(wt.getOrigin()) - r * s->offset;
+        Transform* t = s->rb->transform();
+        t->SetPositionAndRotation(p, r);
+        s->pose = PoseOf(t);
+    }
+}
+
+void PhysicsWorld::Step(float dt) {
+    if (dt <= 0) return;
+    lastDt_ = dt;
+    Compact();
+    SyncBodies(dt, true);
+    SyncColliders();
+    world_->stepSimulation(dt, 0);
+    WriteBack();
+    GatherContacts();
+}
+
+void PhysicsWorld::SyncTransforms() {
+    Compact();
+    SyncBodies(lastDt_, false);
+    SyncColliders();
+    world_->updateAabbs();
+}
+
+// ---- contacts ----
+
+ColliderBody* PhysicsWorld::Alive(uint32_t serial) const {
+    auto it = bySerial_.find(serial);
+    return it == bySerial_.end() ? nullptr : it->second;
+}
+
+void PhysicsWorld::GatherContacts() {
+    struct Scan {
+        ColliderBody* a;
+        ColliderBody* b;
+        bool trigger;
+        float closest;
+        std::vector<std::pair<const btPersistentManifold*, bool>> manifolds;  // (m, b is body0)
+    };
+    std::vector<Scan> scans;
+    std::unordered_map<uint64_t, size_t> scanOf;
+    const int n = dispatcher_->getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        const int points = m->getNumContacts();
+        if (points == 0) continue;
+        auto* a = static_cast<ColliderBody*>(m->getBody0()->getUserPointer());
+        auto* b = static_cast<ColliderBody*>(m->getBody1()->getUserPointer());
+        if (!a || !b) continue;
+        bool swapped = a->serial > b->serial;
+        if (swapped) std::swap(a, b);
+        bool trigger = a->trigger || b->trigger;
+        uint64_t key = PairKey(a->serial, b->serial, trigger);
+        float closest = m->getContactPoint(0).getDistance();
+        for (int k = 1; k < points; ++k)
+            closest = std::min(closest, m->getContactPoint(k).getDistance());
+        auto [it, fresh] = scanOf.try_emplace(key, scans.size());
+        if (fresh) scans.push_back({a, b, trigger, closest, {}});
+        Scan& sc = scans[it->second];
+        sc.closest = std::min(sc.closest, closest);
+        sc.manifolds.emplace_back(m, swapped);
+    }
+
+    std::unordered_map<uint64_t, PairState> now;
+    now.reserve(scans.size());
+    for (const auto& [key, index] : scanOf) {
+        const Scan& sc = scans[index];
+        bool was = touching_.count(key) > 0;
+        if (!was && sc.closest > (sc.trigger ? 0.0f : kSolidTouch)) continue;
+        now.emplace(
+            key, PairState{sc.a->serial, sc.b->serial, sc.trigger, sc.a->collider, sc.b->collider});
+        if (was) continue;
+        ContactEvent e{
+            sc.trigger ? ContactEvent::Kind::TRIGGER_ENTER : ContactEvent::Kind::COLLISION_ENTER,
+            key,
+            sc.a->serial,
+            sc.b->serial,
+            sc.a->collider,
+            sc.b->collider,
+            {}};
+        if (!sc.trigger) {
+            for (const auto& [m, swapped] : sc.manifolds) {
+                for (int k = 0; k < m->getNumContacts(); ++k) {
+                    const btManifoldPoint& pt = m->getContactPoint(k);
+                    // Bullet's normal points from body 1 towards body 0.
+                    Vector3 normal = Vec(pt.m_normalWorldOnB);
+                    if (swapped) normal = -normal;
+                    Vector3 mid =
+                        (Vec(pt.getPositionWorldOnA()) + Vec(pt.getPositionWorldOnB())) * 0.5f;
+                    e.points.push_back(
+                        {mid, normal, pt.getDistance(), sc.a->collider, sc.b->collider});
+                }
+            }
+        }
+        events_.push_back(std::move(e));
+    }
+    for (const auto& [key, ps] : touching_) {
+        if (now.count(key) || !ps.trigger) continue;
+        // A collider that left the world (deactivated, disabled) leaves without a word.
+        if (!Alive(ps.serialA) || !Alive(ps.serialB)) continue;
+        events_.push_back(
+            {ContactEvent::Kind::TRIGGER_EXIT, key, ps.serialA, ps.serialB, ps.a, ps.b, {}});
+    }
+    touching_.swap(now);
+    // Hash order is not a contract: deliver in the order the colliders entered the world.
+    std::sort(events_.begin(), events_.end(),
+              [](const ContactEvent& x, const ContactEvent& y) { return x.key < y.key; });
+}
+
+void PhysicsWorld::DeliverContacts() {
+    std::vector<ContactEvent> batch;
+    batch.swap(events_);
+    for (const ContactEvent& e : batch)
+        Deliver(e);
+}
+
+void PhysicsWorld::Deliver(const ContactEvent& e) {
+    // Either collider may have left the world in an earlier callback of this step.
+    if (!Alive(e.serialA) || !Alive(e.serialB)) return;
+    Collider* a = e.a.get();
+    Collider* b = e.b.get();
+    if (!a || !b) return;
+    auto send = [](Collider* self, auto&& call) {
+        for (const Ref<Component>& r : Receivers(self)) {
+            Component* comp = r.get();
+            if (comp && comp->gameObject()->activeInHierarchy()) call(comp);
+        }
+    };
+    switch (e.kind) {
+        case ContactEvent::Kind::COLLISION_ENTER: {
+            Collision forA{b, b->gameObject(), b->transform(), b->attachedRigidbody(), e.points};
+            Collision forB{a, a->gameObject(), a->transform(), a->attachedRigidbody(), e.points};
+            for (ContactPoint& p : forB.contacts) {
+                p.normal = -p.normal;
+                std::swap(p.thisCollider, p.otherCollider);
+            }
+            send(a, [&](Component* c) { c->OnCollisionEnter(forA); });
+            if (Alive(e.serialB)) send(b, [&](Component* c) { c->OnCollisionEnter(forB); });
+            break;
+        }
+        case ContactEvent::Kind::TRIGGER_ENTER:
+            send(a, [&](Component* c) { c->OnTriggerEnter(b); });
+            if (Alive(e.serialB)) send(b, [&](Component* c) { c->OnTriggerEnter(a); });
+            break;
+        case ContactEvent::Kind::TRIGGER_EXIT:
+            send(a, [&](Component* c) { c->OnTriggerExit(b); });
+            if (Alive(e.serialB)) send(b, [&](Component* c) { c->OnTriggerExit(a); });
+            break;
+    }
+}
+
+// ---- presses ----
+
+void PhysicsWorld::DeliverPresses() {
+    if (!Input::GetMouseButtonDown(0)) return;
+    Camera* cam = Camera::main();
+    if (!cam) return;
+    SyncTransforms();
+    RaycastHit hit;
+    Ray ray = cam->ScreenPointToRay(Input::mousePosition());
+    if (!Raycast(ray, hit, cam->farClipPlane, Physics::kAllLayers)) return;
+    for (const Ref<Component>& r : Receivers(hit.collider))
+        if (Component* c = r.get(); c && c->isActiveAndEnabled()) c->OnMouseDown();
+}
+
+// ---- queries ----
+
+bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask) {
+    struct Callback : btCollisionWorld::ClosestRayResultCallback {
+        unsigned mask;
+        bool hitTriggers;
+        Callback(const btVector3& from, const btVector3& to, unsigned m, bool t)
+            : ClosestRayResultCallback(from, to), mask(m), hitTriggers(t) {}
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            auto* cb = static_cast<const ColliderBody*>(o->getUserPointer());
+            if (!cb || (cb->collider->isTrigger && !hitTriggers)) return false;
+            int layer = cb->collider->gameObject()->layer;
+            return layer >= 0 && layer < 32 && ((mask >> layer) & 1u);
+        }
+    };
+    Vector3 dir = ray.direction.normalized();
+    if (dir == Vector3::zero() || !(maxDistance > 0)) return false;
+    float length = std::min(maxDistance, kLongestRay);
+    btVector3 from = Bt(ray.origin), to = Bt(ray.origin + dir * length);
+    Callback cb(from, to, static_cast<unsigned>(layerMask), Physics::queriesHitTriggers);
+    world_->rayTest(from, to, cb);
+    if (!cb.hasHit()) return false;
+    hit.point = Vec(cb.m_hitPointWorld);
+    hit.normal = Vec(cb.m_hitNormalWorld).normalized();
+    hit.distance = cb.m_closestHitFraction * length;
+    hit.collider =
+        static_cast<const ColliderBody*>(cb.m_collisionObject->getUserPointer())->collider;
+    return true;
+}
+
+void PhysicsWorld::SetIgnored(Collider* a, Collider* b, bool ignore) {
+    if (!a || !b || a == b) return;
+    auto key = Ordered(a, b);
+    ColliderBody* ca = a->body_.ptr;
+    ColliderBody* cbb = b->body_.ptr;
+    btCollisionObject* oa = ca ? ca->bullet() : nullptr;
+    btCollisionObject* ob = cbb ? cbb->bullet() : nullptr;
+    if (ignore) {
+        if (!ignored_.insert(key).second) return;
+        if (oa && ob && oa->getBroadphaseHandle() && ob->getBroadphaseHandle())
+            world_->getPairCache()->removeOverlappingPair(
+                oa->getBroadphaseHandle(), ob->getBroadphaseHandle(), dispatcher_.get());
+    } else {
+        if (ignored_.erase(key) == 0) return;
+        // Bullet only pairs objects when their bounds start to overlap: enter `a` afresh.
+        if (oa && ob) {
+            RemoveFromWorld(oa);
+            AddToWorld(oa);
+            if (ca->role == ColliderBody::Role::STATIC) oa->forceActivationState(ISLAND_SLEEPING);
+        }
+    }
+}
+
+bool PhysicsWorld::IsIgnored(const Collider* a, const Collider* b) const {
+    return ignored_.count(Ordered(a, b)) > 0;
+}
+
+// ---- rigid body state ----
+
+Vector3 PhysicsWorld::Velocity(const BodyState& s) {
+    return Vec(s.body->getLinearVelocity());
+}
+
+Vector3 PhysicsWorld::AngularVelocity(const BodyState& s) {
+    return Vec(s.body->getAngularVelocity());
+}
+
+void PhysicsWorld::SetVelocity(BodyState& s, Vector3 v) {
+    s.body->setLinearVelocity(Bt(v));
+}
+
+void PhysicsWorld::SetAngularVelocity(BodyState& s, Vector3 w) {
+    s.body->setAngularVelocity(Bt(w));
+}
+
+Vector3 PhysicsWorld::CenterOfMass(const BodyState& s) {
+    return Vec(s.body->getCenterOfMassPosition());
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/math/vector.h"
+#include "engine/physics/physics_handle.h"
+
+struct BodyState;
+
+enum class ForceMode {
+    /// Newtons, applied over the next step (mass matters).
+    FORCE,
+    /// Acceleration over the next step (mass does not matter).
+    ACCELERATION,
+    /// An instant change of momentum.
+    IMPULSE,
+    /// An instant change of velocity.
+    VELOCITY_CHANGE
+};
+
+/// Makes its object's colliders move under physics. A dynamic body is moved by the
+/// simulation, which writes its pose back to the transform after every fixed step; a
+/// kinematic one follows its transform and pushes dynamic bodies aside. Moving a dynamic
+/// body's transform in code moves the body there. Settings are read at every fixed step;
+/// forces take effect in the next step.
+class Rigidbody : public Component {
+  public:
+    Rigidbody() { receivesFrameSteps_ = false; }
+
+    /// Kilograms; values at or below zero count as a tiny mass.
+    float mass = 1;
+    /// Linear drag: each step the velocity is divided by (1 + drag * step).
+    float drag = 0;
+    float angularDrag = 0.05f;
+    bool useGravity = true;
+    bool isKinematic = false;
+    /// Keeps the body from turning under contacts and forces.
+    bool freezeRotation = false;
+
+    /// World units per second.
+    Vector3 velocity() const;
+    /// Ignored while kinematic (the transform drives the body).
+    void SetVelocity(Vector3 v);
+    /// Radians per second about each world axis.
+    Vector3 angularVelocity() const;
+    void SetAngularVelocity(Vector3 w);
+
+    /// Ignored while kinematic or not in the world.
+    void AddForce(Vector3 force, ForceMode mode = ForceMode::FORCE);
+    /// A force at a world point, which also turns the body about its centre of mass.
+    void AddForceAtPosition(Vector3 force, Vector3 position, ForceMode mode = ForceMode::FORCE);
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+  private:
+    friend class PhysicsWorld;
+    PhysicsHandle<BodyState> body_;
+    // Set by code while the body could not take them (out of the world, or kinematic until
+    // the next step); applied when it can.
+    Vector3 velocity_;
+    Vector3 angularVelocity_;
+    bool velocityPending_ = false;
+    bool angularVelocityPending_ = false;
+    // Accumulated until the next step (forces in newtons, impulses in momentum).
+    Vector3 force_, torque_, impulse_, angularImpulse_;
+};
