@@ -105,6 +105,7 @@ bool Mixer::Play(int source, const AudioClip& clip, bool main, float scale) {
             stop.type = Command::Type::STOP_VOICE;
             stop.voice = sm.mainVoice;
             Send(stop);
+            MarkStopping(sm.mainVoice);
             sm.mainVoice = -1;
         }
         SetPaused(source, false);
@@ -113,9 +114,10 @@ bool Mixer::Play(int source, const AudioClip& clip, bool main, float scale) {
     const int v = freeVoices_.back();
     freeVoices_.pop_back();
     ++busyVoices_;
-    voicesMain_[v] = VoiceMain{true, source, clip.shared()};
+    voicesMain_[v] = VoiceMain{true, false, source, clip.shared()};
     positions_[v].store(0, std::memory_order_relaxed);
     ++sm.voices;
+    ++sm.live;
     if (main) sm.mainVoice = v;
     Command c;
     c.type = Command::Type::START;
@@ -133,6 +135,8 @@ void Mixer::Stop(int source) {
     if (!sm.open) return;
     sm.mainVoice = -1;
     SetPaused(source, false);
+    for (int v = 0; v < kMaxVoices; ++v)
+        if (voicesMain_[v].busy && voicesMain_[v].source == source) MarkStopping(v);
     Command c;
     c.type = Command::Type::STOP;
     c.source = source;
@@ -147,6 +151,13 @@ void Mixer::SetPaused(int source, bool paused) {
     c.type = paused ? Command::Type::PAUSE : Command::Type::RESUME;
     c.source = source;
     Send(c);
+}
+
+void Mixer::MarkStopping(int voice) {
+    VoiceMain& vm = voicesMain_[voice];
+    if (vm.stopping) return;
+    vm.stopping = true;
+    --sourcesMain_[vm.source].live;
 }
 
 int64_t Mixer::MainPosition(int source) const {
@@ -170,6 +181,7 @@ void Mixer::Collect() {
             VoiceMain& vm = voicesMain_[r.index];
             SourceMain& sm = sourcesMain_[vm.source];
             --sm.voices;
+            if (!vm.stopping) --sm.live;
             if (sm.mainVoice == r.index) sm.mainVoice = -1;
             vm = VoiceMain{};
             freeVoices_.push_back(r.index);

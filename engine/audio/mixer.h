@@ -65,8 +65,8 @@ class Mixer {
 
     bool HasMainVoice(int source) const { return sourcesMain_[source].mainVoice >= 0; }
     bool IsPaused(int source) const { return sourcesMain_[source].paused; }
-    /// True while any voice of the source is busy.
-    bool HasVoices(int source) const { return sourcesMain_[source].voices > 0; }
+    /// True while the source has a voice that has not run out and was not stopped.
+    bool HasVoices(int source) const { return sourcesMain_[source].live > 0; }
     /// Frames into its clip of the main voice (0 without one), as of the latest piece mixed.
     int64_t MainPosition(int source) const;
     /// The source's most recent `count` samples of channel 0 (after volume, before pan and
@@ -106,11 +106,13 @@ class Mixer {
         bool open = false;     // owned by a component
         bool closing = false;  // waiting for the mixing side to let go
         bool paused = false;
-        int voices = 0;
+        int voices = 0;  // busy, including those told to stop
+        int live = 0;    // neither run out nor told to stop
         int mainVoice = -1;
     };
     struct VoiceMain {
         bool busy = false;
+        bool stopping = false;  // told to stop; the mixing side has not said so yet
         int source = -1;
         std::shared_ptr<const ClipData> clip;  // keeps the samples alive while mixed
     };
@@ -139,6 +141,7 @@ class Mixer {
     };
 
     void Send(const Command& c);
+    void MarkStopping(int voice);
     void Apply(const Command& c);
     void DrainCommands();
     void EndVoice(int voice);
