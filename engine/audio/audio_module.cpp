@@ -28,9 +28,12 @@ struct AudioModule::Device {
         auto* d = static_cast<Device*>(user);
         auto* out = reinterpret_cast<float*>(stream);
         const int frames = length / static_cast<int>(2 * sizeof(float));
+        const int64_t start = DspClock::NowNs();
         const uint64_t before = d->mixer->framesMixed();
-        d->clock.Anchor(before, before + static_cast<uint64_t>(frames), DspClock::NowNs());
         d->mixer->Mix(out, frames);
+        // Published after the frame count, so the smooth clock never reads ahead of it; the
+        // anchor is still the moment the device asked for this buffer.
+        d->clock.Anchor(before, before + static_cast<uint64_t>(frames), start);
         for (int i = 0; i < 2 * frames; ++i)
             out[i] = std::clamp(out[i], -1.0f, 1.0f);
     }

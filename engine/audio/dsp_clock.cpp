@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <chrono>
 
-void DspClock::Anchor(uint64_t before, uint64_t after, int64_t nowNs) {
+void DspClock::Anchor(uint64_t before, uint64_t after, int64_t startNs) {
     const uint32_t s = sequence_.load(std::memory_order_relaxed);
     sequence_.store(s + 1, std::memory_order_relaxed);
     std::atomic_thread_fence(std::memory_order_release);
     before_.store(before, std::memory_order_relaxed);
     after_.store(after, std::memory_order_relaxed);
-    anchorNs_.store(nowNs, std::memory_order_relaxed);
+    anchorNs_.store(startNs, std::memory_order_relaxed);
     sequence_.store(s + 2, std::memory_order_release);
 }
 

@@ -14,9 +14,10 @@ class DspClock {
   public:
     explicit DspClock(int rate) : rate_(rate) {}
 
-    /// Callback thread, at the start of each callback: `before` frames were mixed, `after` will
-    /// have been when it returns; `nowNs` is a steady clock in nanoseconds. Never blocks.
-    void Anchor(uint64_t before, uint64_t after, int64_t nowNs);
+    /// Callback thread, once the callback has mixed: `before` frames were mixed before it and
+    /// `after` are now; `startNs` is when the callback began, on a steady clock in nanoseconds.
+    /// Never blocks.
+    void Anchor(uint64_t before, uint64_t after, int64_t startNs);
     /// Main thread: seconds at `nowNs`. 0 before the first callback.
     double Read(int64_t nowNs);
 

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "engine/audio/audio_module.h"
+#include "engine/audio/audio_settings.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+
+namespace {
+
+// Picks SDL's audio driver for one test.
+class DriverScope {
+  public:
+    explicit DriverScope(const char* name) { setenv("SDL_AUDIODRIVER", name, 1); }
+    ~DriverScope() { unsetenv("SDL_AUDIODRIVER"); }
+};
+
+AudioSource* NewSource(float value, int frames) {
+    auto* s = GameObject::Create("s")->AddComponent<AudioSource>();
+    s->playOnAwake = false;
+    s->clip = AudioClip::Create("c", std::vector<float>(frames, value), 1, 48000);
+    return s;
+}
+
+// SDL's dummy driver calls back from its own thread at the device rate, as a sound card
+// would: the device path (queues, reports, the smoothed clock) runs for real.
+TEST(AudioDevice, MixesOnTheDeviceThread) {
+    Log::SetEcho(false, false);
+    Log::Clear();
+    DriverScope driver("dummy");
+    Engine engine;
+    auto* audio = engine.AddModule<AudioModule>(AudioBackend::DEVICE);
+    if (audio->backend() != AudioBackend::DEVICE) GTEST_SKIP() << "SDL has no dummy driver";
+
+    AudioSource* once = NewSource(0.5f, 2400);  // 50 ms
+    AudioSource* looped = NewSource(0.25f, 1000);
+    looped->loop = true;
+    once->Play();
+    looped->Play();
+    once->PlayOneShot(once->clip);
+
+    using Clock = std::chrono::steady_clock;
+    auto runUntil = [&](double dsp) {
+        const auto giveUp = Clock::now() + std::chrono::seconds(10);
+        double lastSmooth = 0;
+        while (AudioSettings::dspTime() < dsp && Clock::now() < giveUp) {
+            engine.RunFrame(1.0 / 60.0);
+            const double smooth = AudioSettings::smoothDspTime();
+            const double exact = AudioSettings::dspTime();
+            EXPECT_GE(smooth, lastSmooth);
+            EXPECT_LE(smooth, exact);
+            EXPECT_GE(smooth, exact - 4 * 512 / 48000.0);
+            lastSmooth = smooth;
+            std::this_thread::sleep_for(std::chrono::milliseconds(4));
+        }
+        engine.RunFrame(1.0 / 60.0);
+    };
+    runUntil(0.3);
+    ASSERT_GE(AudioSettings::dspTime(), 0.3) << "the device never called back";
+    const auto frames = static_cast<int64_t>(AudioSettings::dspTime() * 48000 + 0.5);
+    EXPECT_EQ(frames % 512, 0) << "the clock steps by whole device buffers";
+    EXPECT_FALSE(once->isPlaying());
+    EXPECT_TRUE(looped->isPlaying());
+
+    // The listener pause freezes the looping source while the clock runs on.
+    AudioListener::pause = true;
+    engine.RunFrame(1.0 / 60.0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));  // let a callback see it
+    const int frozen = looped->timeSamples();
+    runUntil(AudioSettings::dspTime() + 0.1);
+    EXPECT_EQ(looped->timeSamples(), frozen);
+    AudioListener::pause = false;
+    runUntil(AudioSettings::dspTime() + 0.1);
+    EXPECT_NE(looped->timeSamples(), frozen);
+
+    // Sources come and go while the device mixes.
+    for (int i = 0; i < 400; ++i) {
+        AudioSource* s = NewSource(0.1f, 300);
+        s->Play();
+        s->PlayOneShot(s->clip, 0.5f);
+        if (i % 10 != 0) Destroy(s->gameObject());
+        engine.RunFrame(1.0 / 60.0);
+    }
+    EXPECT_EQ(Log::ErrorCount(), 0);
+}
+
+TEST(AudioDevice, FallsBackToVirtualWithOneLogLine) {
+    Log::SetEcho(false, false);
+    Log::Clear();
+    DriverScope driver("no_such_driver");
+    Engine engine;
+    auto* audio = engine.AddModule<AudioModule>(AudioBackend::DEVICE);
+    EXPECT_EQ(audio->backend(), AudioBackend::VIRTUAL);
+    EXPECT_EQ(Log::Lines().size(), 1u);
+    EXPECT_TRUE(Log::Contains("Audio:"));
+    engine.RunFrame(1.0 / 60.0);
+    EXPECT_EQ(AudioSettings::dspTime(), 800 / 48000.0);  // and mixes virtually from then on
+}
+
+}  // namespace
