@@ -1,5 +1,6 @@
 // lyric-arcade: the program. Parses the command line, sets up the platform services, runs
 // the frame loop (headless: fixed 1/60 s frames) and writes the report.
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -14,9 +15,12 @@
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/input/sdl_input.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/files.h"
 #include "engine/platform/settings_store.h"
+#include "engine/render/render_module.h"
+#include "engine/render/screen_capture.h"
 
 namespace {
 
@@ -39,7 +43,6 @@ struct Limits {
 
 void NotAvailableYet(const Options& o) {
     if (o.autoplay) Log::Warning("--autoplay is not available yet; the scene runs unattended");
-    if (!o.screenshot.empty()) Log::Warning("--screenshot is not available yet; no file written");
 }
 
 }  // namespace
@@ -89,12 +92,37 @@ int main(int argc, char** argv) {
     RunReport report;
     report.frameMs.reserve(opt.frames ? static_cast<size_t>(*opt.frames) : 4096);
     using Clock = std::chrono::steady_clock;
+    RenderModule* render = engine.GetModule<RenderModule>();
+    bool shotRequested = false;
+    auto last = Clock::now();
     while (!stopRequested && !limits.Reached(report.frames, Time::unscaledTimeAsDouble)) {
+        double delta = kHeadlessFrame;
+        if (!headless) {
+            // Window mode: real frame times, and the window's events feed the input module.
+            if (!render->PumpEvents([](const SDL_Event& e) { FeedSdlInputEvent(e); })) break;
+            auto now = Clock::now();
+            delta = std::chrono::duration<double>(now - last).count();
+            last = now;
+        }
+        // The frame that will be the last one draws the screenshot.
+        if (!opt.screenshot.empty() && !shotRequested &&
+            limits.Reached(report.frames + 1, Time::unscaledTimeAsDouble + delta)) {
+            ScreenCapture::CaptureScreenshot(opt.screenshot);
+            shotRequested = true;
+        }
         auto begin = Clock::now();
-        engine.RunFrame(kHeadlessFrame);
-        auto end = Clock::now();
-        report.frameMs.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
+        engine.RunFrame(delta);
+        double ms = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+        // Headless frame costs leave out drawing, which only screenshots need.
+        if (headless && render) ms = std::max(0.0, ms - render->lastRenderMs());
+        report.frameMs.push_back(ms);
         ++report.frames;
+        if (!headless) render->Present();
+    }
+    // Stopped early (window closed, signal) or no frame ran: draw what is there now.
+    if (!opt.screenshot.empty() && !shotRequested && render) {
+        ScreenCapture::CaptureScreenshot(opt.screenshot);
+        render->RenderNow();
     }
 
     report.scene = SceneManager::GetActiveScene().name;

@@ -3,12 +3,20 @@
 #include "engine/audio/audio_module.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/render/render_module.h"
+#include "engine/ui/ui_module.h"
 
 void AddEngineModules(Engine& engine, const Options& /*options*/, bool& headless) {
-    if (!headless) {
-        Log::Warning("window mode is not available yet; running headless");
+    // Rendering: a window when there is a display. Headless runs draw offscreen, and only the
+    // frames that a screenshot needs, so they stay cheap.
+    if (!headless && !RenderModule::DisplayAvailable()) {
+        Log::Warning("Render: no display found; running headless");
         headless = true;
     }
+    auto* render = engine.AddModule<RenderModule>(headless ? RenderModule::Mode::OFFSCREEN
+                                                           : RenderModule::Mode::WINDOW);
+    if (!render->windowed()) headless = true;
+    engine.AddModule<UiModule>();
     // Sound: the device in window mode (falling back, with one log line, to virtual mixing when
     // none opens); headless runs mix virtually, in step with their fixed frames.
     engine.AddModule<AudioModule>(headless ? AudioBackend::VIRTUAL : AudioBackend::DEVICE);

@@ -1,0 +1,39 @@
+#pragma once
+
+// Engine-internal: where the renderer's GL context comes from. Game code never sees this.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+union SDL_Event;
+
+/// A current GL context: a window's (SDL) or an offscreen one (EGL, no display needed).
+class GlContext {
+  public:
+    virtual ~GlContext() = default;
+
+    /// A resizable window of portrait reference aspect fitted to the display, with vsync.
+    /// Null, with `error` set, when no window or context can be made.
+    static std::unique_ptr<GlContext> OpenWindow(const std::string& title, std::string& error);
+    /// A context with no surface (EGL on Mesa's surfaceless platform, falling back to the
+    /// default EGL display); `gles` asks for OpenGL ES 3.0 instead of desktop GL 3.3 core.
+    static std::unique_ptr<GlContext> CreateOffscreen(bool gles, std::string& error);
+
+    /// True for an OpenGL ES context (shaders get the ES version line).
+    virtual bool es() const = 0;
+    virtual bool isWindow() const { return false; }
+    virtual void MakeCurrent() = 0;
+    /// Shows the default framebuffer (window only).
+    virtual void Swap() {}
+    /// Window only: handles the pending SDL events (resizes update `Screen`) and hands each
+    /// to `forward`. False once the window has been closed.
+    virtual bool PumpEvents(const std::function<void(const SDL_Event&)>& /*forward*/) {
+        return true;
+    }
+    /// Drawable size in pixels (window only; offscreen contexts have none).
+    virtual void DrawableSize(int& width, int& height) const { width = height = 0; }
+};
+
+/// True when SDL finds a real display (not its offscreen or dummy driver).
+bool SdlDisplayAvailable();

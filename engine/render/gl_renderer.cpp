@@ -1,0 +1,616 @@
+#include "engine/render/gl_renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/overlay.h"
+#include "engine/render/text_mesh.h"
+#include "engine/render/texture.h"
+
+namespace {
+
+// The shader sources are valid GLSL 3.30 core and GLSL ES 3.00 alike; only the version line
+// differs, so a phone build shares them.
+constexpr const char* kDesktopVersion = "#version 330 core\n";
+constexpr const char* kEsVersion = "#version 300 es\n";
+
+constexpr const char* kMeshVertex = R"(
+precision highp float;
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iUvTransform;
+uniform mat4 uViewProjection;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vNormal = transpose(inverse(mat3(model))) * aNormal;
+    vUv = aUv * iUvTransform.xy + iUvTransform.zw;
+    vColor = iColor;
+    gl_Position = uViewProjection * (model * vec4(aPosition, 1.0));
+}
+)";
+
+constexpr const char* kMeshFragment = R"(
+precision highp float;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uLit;
+out vec4 fragColor;
+void main() {
+    vec4 c = texture(uTexture, vUv) * vColor;
+    if (uLit > 0.5) {
+        vec3 n = normalize(vNormal);
+        if (!gl_FrontFacing) n = -n;
+        float diffuse = max(dot(n, uLightDirection), 0.0);
+        // A little more ambient from above than from below gives shapes some depth.
+        vec3 ambient = uAmbient * (0.85 + 0.15 * n.y);
+        c.rgb *= ambient + uLightColor * diffuse;
+    }
+    fragColor = c;
+}
+)";
+
+constexpr const char* kOverlayVertex = R"(
+precision highp float;
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreenSize;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kOverlayFragment = R"(
+precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uTexture, vUv) * vColor;
+}
+)";
+
+// Per instance: the model matrix's four columns, the colour, the texture scale and offset.
+constexpr int kInstanceFloats = 24;
+constexpr GLsizei kInstanceStride = kInstanceFloats * sizeof(float);
+constexpr int kMeshFloats = 8;
+constexpr int kOverlayFloats = 8;
+// GPU copies of meshes and textures nobody drew for this many frames are freed.
+constexpr uint64_t kEvictAfterFrames = 600;
+
+GLuint Compile(GLenum type, const char* version, const char* body, std::string& error) {
+    GLuint s = glCreateShader(type);
+    const char* parts[2] = {version, body};
+    glShaderSource(s, 2, parts, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        error = std::string("shader does not compile: ") + log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+GLuint Link(const char* version, const char* vs, const char* fs, std::string& error) {
+    GLuint v = Compile(GL_VERTEX_SHADER, version, vs, error);
+    if (!v) return 0;
+    GLuint f = Compile(GL_FRAGMENT_SHADER, version, fs, error);
+    if (!f) {
+        glDeleteShader(v);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        error = std::string("shaders do not link: ") + log;
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+void PutMatrix(float* out, const Matrix4x4& m) {
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r)
+            out[c * 4 + r] = m.m[c][r];
+}
+
+bool SameBatch(const auto& a, const auto& b) {
+    return a.meshId == b.meshId && a.textureId == b.textureId && a.lit == b.lit &&
+           a.doubleSided == b.doubleSided;
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer(bool es) : es_(es) {
+    ok_ = BuildPrograms();
+    if (!ok_) return;
+    glGenBuffers(1, &instanceVbo_);
+    glGenVertexArrays(1, &overlayVao_);
+    glGenBuffers(1, &overlayVbo_);
+    glBindVertexArray(overlayVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
+    const GLsizei stride = kOverlayFloats * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(2 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(4 * sizeof(float)));
+    glBindVertexArray(0);
+}
+
+GlRenderer::~GlRenderer() {
+    for (auto& [id, m] : meshes_) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    for (auto& [id, t] : textures_)
+        glDeleteTextures(1, &t.texture);
+    DeleteTargets();
+    if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
+    if (overlayVbo_) glDeleteBuffers(1, &overlayVbo_);
+    if (overlayVao_) glDeleteVertexArrays(1, &overlayVao_);
+    if (meshProgram_) glDeleteProgram(meshProgram_);
+    if (overlayProgram_) glDeleteProgram(overlayProgram_);
+}
+
+bool GlRenderer::BuildPrograms() {
+    const char* version = es_ ? kEsVersion : kDesktopVersion;
+    meshProgram_ = Link(version, kMeshVertex, kMeshFragment, error_);
+    if (!meshProgram_) return false;
+    overlayProgram_ = Link(version, kOverlayVertex, kOverlayFragment, error_);
+    if (!overlayProgram_) return false;
+    uViewProjection_ = glGetUniformLocation(meshProgram_, "uViewProjection");
+    uTexture_ = glGetUniformLocation(meshProgram_, "uTexture");
+    uLightDirection_ = glGetUniformLocation(meshProgram_, "uLightDirection");
+    uLightColor_ = glGetUniformLocation(meshProgram_, "uLightColor");
+    uAmbient_ = glGetUniformLocation(meshProgram_, "uAmbient");
+    uLit_ = glGetUniformLocation(meshProgram_, "uLit");
+    uScreenSize_ = glGetUniformLocation(overlayProgram_, "uScreenSize");
+    uOverlayTexture_ = glGetUniformLocation(overlayProgram_, "uTexture");
+    return true;
+}
+
+// ---- render targets ----
+
+void GlRenderer::DeleteTargets() {
+    unsigned fbos[] = {msaaFbo_, resolveFbo_};
+    unsigned rbs[] = {msaaColor_, msaaDepth_, resolveColor_, resolveDepth_};
+    for (unsigned f : fbos)
+        if (f) glDeleteFramebuffers(1, &f);
+    for (unsigned r : rbs)
+        if (r) glDeleteRenderbuffers(1, &r);
+    msaaFbo_ = msaaColor_ = msaaDepth_ = resolveFbo_ = resolveColor_ = resolveDepth_ = 0;
+    width_ = height_ = 0;
+}
+
+bool GlRenderer::EnsureTargets(int width, int height) {
+    if (width == width_ && height == height_ && resolveFbo_) return true;
+    DeleteTargets();
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    samples_ = std::min<int>(samples_, maxSamples);
+    if (samples_ > 1) {
+        glGenFramebuffers(1, &msaaFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+        glGenRenderbuffers(1, &msaaColor_);
+        glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  msaaColor_);
+        glGenRenderbuffers(1, &msaaDepth_);
+        glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width,
+                                         height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            // Draw straight into the single-sampled frame instead.
+            glDeleteFramebuffers(1, &msaaFbo_);
+            glDeleteRenderbuffers(1, &msaaColor_);
+            glDeleteRenderbuffers(1, &msaaDepth_);
+            msaaFbo_ = msaaColor_ = msaaDepth_ = 0;
+            samples_ = 0;
+        }
+    }
+    glGenFramebuffers(1, &resolveFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+    glGenRenderbuffers(1, &resolveColor_);
+    glBindRenderbuffer(GL_RENDERBUFFER, resolveColor_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
+    if (!msaaFbo_) {
+        glGenRenderbuffers(1, &resolveDepth_);
+        glBindRenderbuffer(GL_RENDERBUFFER, resolveDepth_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                  resolveDepth_);
+    }
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        error_ = "the frame buffer cannot be created";
+        DeleteTargets();
+        return false;
+    }
+    width_ = width;
+    height_ = height;
+    return true;
+}
+
+// ---- resources ----
+
+const GlRenderer::GpuMesh& GlRenderer::MeshFor(const Mesh& mesh) {
+    GpuMesh& g = meshes_[mesh.id()];
+    g.lastUsed = frame_;
+    if (g.vao) return g;
+    scratch_.clear();
+    scratch_.reserve(mesh.vertices.size() * kMeshFloats);
+    for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+        Vector3 p = mesh.vertices[i];
+        Vector3 n = i < mesh.normals.size() ? mesh.normals[i] : Vector3::zero();
+        Vector2 uv = i < mesh.uv.size() ? mesh.uv[i] : Vector2::zero();
+        scratch_.insert(scratch_.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
+    }
+    // Indices past the vertex array would read outside the buffer; drop those triangles.
+    std::vector<uint32_t> indices;
+    indices.reserve(mesh.triangles.size());
+    for (size_t t = 0; t + 2 < mesh.triangles.size(); t += 3) {
+        uint32_t a = mesh.triangles[t], b = mesh.triangles[t + 1], c = mesh.triangles[t + 2];
+        if (a < mesh.vertices.size() && b < mesh.vertices.size() && c < mesh.vertices.size())
+            indices.insert(indices.end(), {a, b, c});
+    }
+    glGenVertexArrays(1, &g.vao);
+    glBindVertexArray(g.vao);
+    glGenBuffers(1, &g.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)),
+                 scratch_.data(), GL_STATIC_DRAW);
+    const GLsizei stride = kMeshFloats * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(6 * sizeof(float)));
+    for (GLuint a = 3; a <= 8; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
+    glGenBuffers(1, &g.ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    g.indexCount = static_cast<int>(indices.size());
+    glBindVertexArray(0);
+    return g;
+}
+
+unsigned GlRenderer::TextureFor(const Texture* texture) {
+    if (!texture) texture = Texture::White().get();
+    GpuTexture& g = textures_[texture->id()];
+    g.lastUsed = frame_;
+    if (g.texture) return g.texture;
+    glGenTextures(1, &g.texture);
+    glBindTexture(GL_TEXTURE_2D, g.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const bool alphaOnly = texture->channels() == 1;
+    glTexImage2D(GL_TEXTURE_2D, 0, alphaOnly ? GL_R8 : GL_RGBA8, texture->width(),
+                 texture->height(), 0, alphaOnly ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE,
+                 texture->pixels().data());
+    if (alphaOnly) {
+        // White, with the single channel as coverage.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+    }
+    const bool point = texture->filterMode == Texture::Filter::POINT;
+    const bool mips = texture->mipmaps && !point;
+    if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    point ? GL_NEAREST : (mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
+    const GLint wrap = texture->wrapMode == Texture::Wrap::CLAMP ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    return g.texture;
+}
+
+void GlRenderer::Evict() {
+    if (frame_ % 120 != 0) return;
+    std::erase_if(meshes_, [this](auto& e) {
+        if (e.second.lastUsed + kEvictAfterFrames >= frame_) return false;
+        glDeleteVertexArrays(1, &e.second.vao);
+        glDeleteBuffers(1, &e.second.vbo);
+        glDeleteBuffers(1, &e.second.ibo);
+        return true;
+    });
+    std::erase_if(textures_, [this](auto& e) {
+        if (e.second.lastUsed + kEvictAfterFrames >= frame_) return false;
+        glDeleteTextures(1, &e.second.texture);
+        return true;
+    });
+}
+
+// ---- the frame ----
+
+void GlRenderer::Collect() {
+    items_.clear();
+    for (MeshRenderer* r : MeshRenderer::all()) {
+        const Mesh* mesh = r->mesh.get();
+        if (!mesh || mesh->triangles.empty()) continue;
+        Item& it = items_.emplace_back();
+        const Material& m = r->material;
+        it.mesh = mesh;
+        it.meshId = mesh->id();
+        it.texture = m.mainTexture.get();
+        it.textureId = it.texture ? it.texture->id() : 0;
+        it.model = r->RenderMatrix();
+        it.color = m.color;
+        it.uvTransform[0] = m.mainTextureScale.x;
+        it.uvTransform[1] = m.mainTextureScale.y;
+        it.uvTransform[2] = m.mainTextureOffset.x;
+        it.uvTransform[3] = m.mainTextureOffset.y;
+        it.position = {it.model.m[3][0], it.model.m[3][1], it.model.m[3][2]};
+        it.lit = m.lit;
+        it.doubleSided = m.doubleSided;
+        it.blend = m.blends();
+    }
+    for (TextMesh* t : TextMesh::all()) {
+        if (t->text.empty()) continue;
+        std::shared_ptr<const Mesh> mesh = t->mesh();
+        const Font* font = t->resolvedFont();
+        if (!mesh || mesh->triangles.empty() || !font) continue;
+        Item& it = items_.emplace_back();
+        it.mesh = mesh.get();  // the text mesh keeps it alive
+        it.meshId = mesh->id();
+        it.texture = font->atlas().get();
+        it.textureId = it.texture->id();
+        it.model = t->RenderMatrix();
+        it.color = t->color;
+        it.position = {it.model.m[3][0], it.model.m[3][1], it.model.m[3][2]};
+        it.lit = false;
+        it.doubleSided = true;
+        it.blend = true;
+    }
+}
+
+void GlRenderer::Draw(int width, int height, const OverlayBatch* overlay, RenderStats& stats) {
+    using Clock = std::chrono::steady_clock;
+    auto begin = Clock::now();
+    stats = {};
+    ++frame_;
+    if (!ok_ || !EnsureTargets(width, height)) {
+        ok_ = false;
+        return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_ ? msaaFbo_ : resolveFbo_);
+    glViewport(0, 0, width, height);
+    glDepthMask(GL_TRUE);
+
+    std::vector<Camera*> cameras = Camera::allCameras();
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    Color clear = cameras.empty() ? Color::black() : cameras.front()->backgroundColor;
+    glClearColor(clear.r, clear.g, clear.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    Collect();
+    for (size_t i = 0; i < cameras.size(); ++i) {
+        // Later cameras draw over the earlier ones' picture.
+        if (i > 0) glClear(GL_DEPTH_BUFFER_BIT);
+        DrawCamera(*cameras[i], stats);
+    }
+    if (overlay && !overlay->commands().empty()) DrawOverlay(*overlay, width, height, stats);
+    glBindVertexArray(0);
+    stats.submitMs = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+
+    if (msaaFbo_) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    Evict();
+}
+
+void GlRenderer::DrawCamera(const Camera& camera, RenderStats& stats) {
+    const Matrix4x4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
+    const Vector3 eye = camera.transform()->position();
+    const Vector3 forward = camera.transform()->forward();
+
+    opaque_.clear();
+    blended_.clear();
+    for (uint32_t i = 0; i < items_.size(); ++i)
+        (items_[i].blend ? blended_ : opaque_).push_back(i);
+    // Opaque objects in batches of one mesh and texture; blended ones from back to front.
+    std::sort(opaque_.begin(), opaque_.end(), [this](uint32_t a, uint32_t b) {
+        const Item &x = items_[a], &y = items_[b];
+        if (x.textureId != y.textureId) return x.textureId < y.textureId;
+        if (x.meshId != y.meshId) return x.meshId < y.meshId;
+        if (x.lit != y.lit) return x.lit < y.lit;
+        if (x.doubleSided != y.doubleSided) return x.doubleSided < y.doubleSided;
+        return a < b;
+    });
+    std::stable_sort(blended_.begin(), blended_.end(), [&](uint32_t a, uint32_t b) {
+        return Vector3::Dot(items_[a].position - eye, forward) >
+               Vector3::Dot(items_[b].position - eye, forward);
+    });
+
+    instanceData_.resize((opaque_.size() + blended_.size()) * kInstanceFloats);
+    float* out = instanceData_.data();
+    for (const auto* list : {&opaque_, &blended_})
+        for (uint32_t i : *list) {
+            const Item& it = items_[i];
+            PutMatrix(out, it.model);
+            out[16] = it.color.r, out[17] = it.color.g, out[18] = it.color.b, out[19] = it.color.a;
+            std::copy_n(it.uvTransform, 4, out + 20);
+            out += kInstanceFloats;
+        }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)),
+                 instanceData_.data(), GL_STREAM_DRAW);
+
+    glUseProgram(meshProgram_);
+    glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, &viewProjection.m[0][0]);
+    glUniform1i(uTexture_, 0);
+    glActiveTexture(GL_TEXTURE0);
+    const Light* light = Light::main();
+    Vector3 toLight = light ? -light->transform()->forward() : Vector3::up();
+    Color lc = light ? light->color * light->intensity : Color::clear();
+    glUniform3f(uLightDirection_, toLight.x, toLight.y, toLight.z);
+    glUniform3f(uLightColor_, lc.r, lc.g, lc.b);
+    const Color amb = RenderSettings::ambientLight;
+    glUniform3f(uAmbient_, amb.r, amb.g, amb.b);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glFrontFace(GL_CCW);
+    glCullFace(GL_BACK);
+
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    size_t instance = 0;
+    for (size_t b = 0; b < opaque_.size();) {
+        size_t e = b + 1;
+        while (e < opaque_.size() && SameBatch(items_[opaque_[b]], items_[opaque_[e]]))
+            ++e;
+        DrawRun(opaque_, b, e, instance, stats);
+        instance += e - b;
+        b = e;
+    }
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (size_t b = 0; b < blended_.size();) {
+        size_t e = b + 1;
+        while (e < blended_.size() && SameBatch(items_[blended_[b]], items_[blended_[e]]))
+            ++e;
+        DrawRun(blended_, b, e, instance, stats);
+        instance += e - b;
+        b = e;
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void GlRenderer::DrawRun(const std::vector<uint32_t>& order, size_t begin, size_t end,
+                         size_t firstInstance, RenderStats& stats) {
+    const Item& first = items_[order[begin]];
+    const GpuMesh& mesh = MeshFor(*first.mesh);
+    if (mesh.indexCount == 0) return;
+    glBindTexture(GL_TEXTURE_2D, TextureFor(first.texture));
+    glUniform1f(uLit_, first.lit ? 1.0f : 0.0f);
+    if (first.doubleSided)
+        glDisable(GL_CULL_FACE);
+    else
+        glEnable(GL_CULL_FACE);
+    glBindVertexArray(mesh.vao);
+    // Point the instance attributes at this run's slice of the instance buffer.
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const size_t base = firstInstance * kInstanceStride;
+    for (GLuint a = 0; a < 6; ++a)
+        glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
+                              reinterpret_cast<void*>(base + a * 4 * sizeof(float)));
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(end - begin));
+    ++stats.drawCalls;
+    stats.instances += static_cast<int>(end - begin);
+}
+
+void GlRenderer::DrawOverlay(const OverlayBatch& overlay, int width, int height,
+                             RenderStats& stats) {
+    scratch_.clear();
+    scratch_.reserve(overlay.vertices().size() * kOverlayFloats);
+    for (const OverlayVertex& v : overlay.vertices())
+        scratch_.insert(scratch_.end(), {v.position.x, v.position.y, v.uv.x, v.uv.y, v.color.r,
+                                         v.color.g, v.color.b, v.color.a});
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(overlayProgram_);
+    glUniform2f(uScreenSize_, static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(uOverlayTexture_, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(overlayVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)),
+                 scratch_.data(), GL_STREAM_DRAW);
+    for (const OverlayBatch::Command& c : overlay.commands()) {
+        glBindTexture(GL_TEXTURE_2D, TextureFor(c.texture.get()));
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(c.first), static_cast<GLsizei>(c.count));
+        ++stats.drawCalls;
+    }
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+}
+
+std::vector<uint8_t> GlRenderer::ReadPixels() const {
+    if (!resolveFbo_) return {};
+    std::vector<uint8_t> px(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    for (size_t i = 3; i < px.size(); i += 4)
+        px[i] = 255;
+    return px;
+}
+
+void GlRenderer::BlitToWindow(int windowWidth, int windowHeight) const {
+    if (!resolveFbo_) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
+                      GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::Finish() const {
+    glFinish();
+}

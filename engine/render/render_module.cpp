@@ -1,0 +1,115 @@
+#include "engine/render/render_module.h"
+
+#include <chrono>
+
+#include "engine/core/log.h"
+#include "engine/render/gl_context.h"
+#include "engine/render/gl_renderer.h"
+#include "engine/render/screen.h"
+#include "engine/render/screen_capture.h"
+
+RenderModule::RenderModule(Mode mode, Options options) : mode_(mode), options_(std::move(options)) {
+    active_ = this;
+    if (mode_ != Mode::WINDOW) return;
+    std::string error;
+    context_ = GlContext::OpenWindow(options_.title, error);
+    if (!context_) {
+        Log::Warning("Render: cannot open a window ({}); rendering offscreen", error);
+        mode_ = Mode::OFFSCREEN;
+        return;
+    }
+    Ready();
+}
+
+RenderModule::~RenderModule() {
+    if (context_) context_->MakeCurrent();
+    renderer_.reset();
+    context_.reset();
+    if (active_ == this) active_ = nullptr;
+}
+
+bool RenderModule::DisplayAvailable() {
+    return SdlDisplayAvailable();
+}
+
+bool RenderModule::windowed() const {
+    return mode_ == Mode::WINDOW;
+}
+
+bool RenderModule::Ready() {
+    if (renderer_ && renderer_->ok()) return true;
+    if (failed_) return false;
+    std::string error;
+    if (!context_) context_ = GlContext::CreateOffscreen(options_.gles, error);
+    if (!context_) {
+        Log::Error("Render: no offscreen GL context: {}", error);
+        failed_ = true;
+        return false;
+    }
+    context_->MakeCurrent();
+    renderer_ = std::make_unique<GlRenderer>(context_->es());
+    if (!renderer_->ok()) {
+        Log::Error("Render: {}", renderer_->error());
+        failed_ = true;
+        return false;
+    }
+    return true;
+}
+
+void RenderModule::Render() {
+    lastRenderMs_ = 0;
+    bool needed = mode_ == Mode::WINDOW || options_.everyFrame || ScreenCapture::HasPending();
+    if (!needed) return;
+    auto begin = std::chrono::steady_clock::now();
+    RenderNow();
+    lastRenderMs_ =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+}
+
+void RenderModule::RenderNow() {
+    if (!Ready()) {
+        for (const std::string& path : ScreenCapture::TakePending())
+            Log::Error("Screenshot: nothing to draw with; \"{}\" was not written", path);
+        return;
+    }
+    context_->MakeCurrent();
+    overlay_.Clear();
+    if (overlayBuilder_) overlayBuilder_(overlay_);
+    renderer_->Draw(Screen::width(), Screen::height(), &overlay_, stats_);
+    if (!renderer_->ok()) {
+        Log::Error("Render: {}", renderer_->error());
+        failed_ = true;
+        return;
+    }
+    ++framesDrawn_;
+    std::vector<std::string> shots = ScreenCapture::TakePending();
+    if (!shots.empty()) {
+        std::vector<uint8_t> px = renderer_->ReadPixels();
+        for (const std::string& path : shots)
+            if (ScreenCapture::WritePng(path, Screen::width(), Screen::height(), px))
+                Log::Info("Screenshot: wrote \"{}\"", path);
+    }
+    if (context_->isWindow()) {
+        int w = 0, h = 0;
+        context_->DrawableSize(w, h);
+        renderer_->BlitToWindow(w, h);
+    }
+}
+
+void RenderModule::Present() {
+    if (context_ && context_->isWindow() && renderer_ && renderer_->ok()) context_->Swap();
+}
+
+bool RenderModule::PumpEvents(const std::function<void(const SDL_Event&)>& forward) {
+    return context_ ? context_->PumpEvents(forward) : true;
+}
+
+std::vector<uint8_t> RenderModule::ReadPixels() {
+    if (!renderer_ || !renderer_->ok()) return {};
+    context_->MakeCurrent();
+    return renderer_->ReadPixels();
+}
+
+void RenderModule::Finish() {
+    if (renderer_ && renderer_->ok()) renderer_->Finish();
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+// Engine-facing: the program and tests set up rendering here. Game code uses the components
+// (MeshRenderer, TextMesh, Light, Camera) and ScreenCapture instead.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine_module.h"
+#include "engine/render/overlay.h"
+#include "engine/render/render_stats.h"
+
+union SDL_Event;
+class GlContext;
+class GlRenderer;
+
+/// Draws the frame in step 8: every camera's view, then the screen overlay (UI canvases).
+/// In a window it draws every frame; offscreen it draws only the frames a screenshot needs
+/// (unless told to draw every frame), so headless runs stay cheap.
+class RenderModule : public EngineModule {
+  public:
+    enum class Mode { WINDOW, OFFSCREEN };
+    struct Options {
+        /// Offscreen: draw every frame, not only those a screenshot needs (benchmarks).
+        bool everyFrame = false;
+        /// Offscreen: an OpenGL ES 3.0 context instead of desktop GL 3.3 core.
+        bool gles = false;
+        std::string title = "Lyric Arcade";
+    };
+
+    /// WINDOW opens the window at once and falls back to OFFSCREEN (with one log line) when
+    /// it cannot. OFFSCREEN makes its context when it first needs one.
+    explicit RenderModule(Mode mode, Options options);
+    explicit RenderModule(Mode mode) : RenderModule(mode, Options{}) {}
+    ~RenderModule() override;
+    RenderModule(const RenderModule&) = delete;
+    RenderModule& operator=(const RenderModule&) = delete;
+
+    /// True when a window can be opened (a real display, not SDL's offscreen driver).
+    static bool DisplayAvailable();
+    /// The running render module, or null.
+    static RenderModule* Active() { return active_; }
+
+    bool windowed() const;
+    /// Makes the context if needed; false (logged once) when there is none to draw with.
+    bool Ready();
+
+    void Render() override;
+    /// Draws the current state now, outside the frame (a last screenshot after the loop).
+    void RenderNow();
+    /// Shows the drawn frame in the window (waits for vsync); nothing offscreen.
+    void Present();
+    /// Window: handles pending window events and hands each to `forward` (input). False once
+    /// the window has been closed.
+    bool PumpEvents(const std::function<void(const SDL_Event&)>& forward);
+    /// Fills the screen overlay before each drawn frame.
+    void SetOverlay(std::function<void(OverlayBatch&)> build) {
+        overlayBuilder_ = std::move(build);
+    }
+
+    /// The last drawn frame's figures.
+    const RenderStats& stats() const { return stats_; }
+    /// Wall time of the last `Render` call in milliseconds (0 when it drew nothing).
+    double lastRenderMs() const { return lastRenderMs_; }
+    /// Frames drawn so far.
+    uint64_t framesDrawn() const { return framesDrawn_; }
+    /// The last drawn frame, RGBA with rows from the bottom up (tests).
+    std::vector<uint8_t> ReadPixels();
+    /// Waits until the GPU has finished the submitted work (benchmarks).
+    void Finish();
+
+  private:
+    static inline RenderModule* active_ = nullptr;
+    Mode mode_;
+    Options options_;
+    std::unique_ptr<GlContext> context_;
+    std::unique_ptr<GlRenderer> renderer_;
+    bool failed_ = false;
+    std::function<void(OverlayBatch&)> overlayBuilder_;
+    OverlayBatch overlay_;
+    RenderStats stats_;
+    double lastRenderMs_ = 0;
+    uint64_t framesDrawn_ = 0;
+};
