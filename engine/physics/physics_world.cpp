@@ -23,6 +23,15 @@ constexpr float kMinMass = 1e-7f;
 constexpr float kDefaultMargin = 0.04f;
 // Ray casts need an end point.
 constexpr float kLongestRay = 1e6f;
+// Six solver passes, as common engines default to: stacks hold, and a step of 500 resting
+// boxes stays within a millisecond.
+constexpr int kSolverIterations = 6;
+// A dynamic body slower than this (m/s, rad/s) for two seconds falls asleep until something
+// touches, moves or changes near it.
+constexpr float kSleepLinear = 0.1f;
+constexpr float kSleepAngular = 0.1f;
+// Bodies this close to a change are woken by it.
+constexpr float kWakeMargin = 0.05f;
 
 btVector3 Bt(Vector3 v) {
     return {v.x, v.y, v.z};
@@ -176,6 +185,7 @@ PhysicsWorld::PhysicsWorld() {
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
     // Static colliders move only when their transforms do; their bounds are updated then.
     world_->setForceUpdateAllAabbs(false);
+    world_->getSolverInfo().m_numIterations = kSolverIterations;
     active_ = this;
     warnedNoWorld = false;
 }
@@ -232,6 +242,23 @@ void PhysicsWorld::RemoveFromWorld(btCollisionObject* o) {
         world_->removeCollisionObject(o);
 }
 
+void PhysicsWorld::WakeAround(const btCollisionObject* o) {
+    struct Waker : btBroadphaseAabbCallback {
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (btRigidBody* b = btRigidBody::upcast(obj); b && !b->isStaticOrKinematicObject())
+                b->activate(true);
+            return true;
+        }
+    };
+    if (!o->getCollisionShape()) return;
+    btVector3 lo, hi;
+    o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
+    btVector3 margin(kWakeMargin, kWakeMargin, kWakeMargin);
+    Waker waker;
+    broadphase_->aabbTest(lo - margin, hi + margin, waker);
+}
+
 void PhysicsWorld::BuildShape(ColliderBody& cb) {
     cb.shape = MakeShape(*cb.collider);
     cb.key = KeyOf(*cb.collider);
@@ -274,6 +301,7 @@ void PhysicsWorld::Place(ColliderBody& cb, BodyState* s, bool primary) {
     AddToWorld(cb.object.get());
     // Sleeping objects keep their bounds until told; statics are moved by hand.
     if (cb.role == ColliderBody::Role::STATIC) cb.object->forceActivationState(ISLAND_SLEEPING);
+    WakeAround(cb.object.get());
 }
 
 void PhysicsWorld::Unplace(ColliderBody& cb) {
@@ -282,6 +310,7 @@ void PhysicsWorld::Unplace(ColliderBody& cb) {
         s.primary = nullptr;
         ApplyBodyShape(s);
     } else if (cb.object) {
+        WakeAround(cb.object.get());
         RemoveFromWorld(cb.object.get());
         cb.object.reset();
     }
@@ -292,6 +321,7 @@ void PhysicsWorld::Unplace(ColliderBody& cb) {
 
 void PhysicsWorld::ApplyBodyShape(BodyState& s) {
     btRigidBody* b = s.body.get();
+    if (b->getBroadphaseHandle()) WakeAround(b);
     RemoveFromWorld(b);
     if (s.primary) {
         b->setCollisionShape(s.primary->shape.get());
@@ -311,6 +341,8 @@ void PhysicsWorld::ApplyBodyShape(BodyState& s) {
     b->setInterpolationWorldTransform(wt);
     UpdateMass(s);
     AddToWorld(b);
+    b->activate(true);
+    WakeAround(b);
 }
 
 void PhysicsWorld::Rebuild(BodyState& s) {
@@ -375,10 +407,10 @@ void PhysicsWorld::Add(Rigidbody* rb) {
     s->placeholder = std::make_unique<btSphereShape>(0.05f);
     btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, s->placeholder.get());
     s->body = std::make_unique<btRigidBody>(info);
-    s->body->setFlags(s->body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
-    // No sleeping: statics and kinematic bodies are moved by code, which Bullet would not
-    // notice in a sleeping neighbour.
-    s->body->setActivationState(DISABLE_DEACTIVATION);
+    // Gravity is ours to give per body; the gyroscopic term is left out, as usual in games.
+    s->body->setFlags((s->body->getFlags() | BT_DISABLE_WORLD_GRAVITY) &
+                      ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+    s->body->setSleepingThresholds(kSleepLinear, kSleepAngular);
     bodies_.push_back(std::move(owned));
     rb->body_.ptr = s;
     ApplySettings(*s, lastDt_);
@@ -462,6 +494,8 @@ void PhysicsWorld::ApplySettings(BodyState& s, float dt) {
         bool wasKinematic = s.configured && s.kinematic;
         s.kinematic = rb.isKinematic;
         SetFlag(b, btCollisionObject::CF_KINEMATIC_OBJECT, s.kinematic);
+        // Kinematic bodies never sleep: Bullet reads their motion only while they are awake.
+        b->forceActivationState(s.kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
         massDirty = true;
         if (wasKinematic) {
             // A body let go starts from rest unless code gave it a velocity.
@@ -499,7 +533,9 @@ void PhysicsWorld::ApplySettings(BodyState& s, float dt) {
     if (!s.configured || g != s.gravity) {
         s.gravity = g;
         b->setGravity(Bt(g));
+        b->activate(true);
     }
+    if (massDirty) b->activate(true);
     s.configured = true;
 }
 
@@ -533,16 +569,21 @@ void PhysicsWorld::SyncBodies(float dt, bool applyForces) {
             if (!s->kinematic) {
                 b->setInterpolationWorldTransform(wt);
                 b->updateInertiaTensor();
+                b->activate(true);
             }
         }
         if (!applyForces) continue;
-        if (!s->kinematic) {
+        const Vector3 zero = Vector3::zero();
+        bool pushed = rb.velocityPending_ || rb.angularVelocityPending_ || rb.force_ != zero ||
+                      rb.torque_ != zero || rb.impulse_ != zero || rb.angularImpulse_ != zero;
+        if (!s->kinematic && pushed) {
             if (rb.velocityPending_) b->setLinearVelocity(Bt(rb.velocity_));
             if (rb.angularVelocityPending_) b->setAngularVelocity(Bt(rb.angularVelocity_));
             b->applyCentralForce(Bt(rb.force_));
             b->applyTorque(Bt(rb.torque_));
             b->applyCentralImpulse(Bt(rb.impulse_));
             b->applyTorqueImpulse(Bt(rb.angularImpulse_));
+            b->activate(true);
         }
         rb.velocityPending_ = rb.angularVelocityPending_ = false;
         rb.force_ = rb.torque_ = rb.impulse_ = rb.angularImpulse_ = Vector3::zero();
@@ -568,13 +609,19 @@ void PhysicsWorld::SyncColliders() {
         if (triggerChanged) {
             cb->trigger = c.isTrigger;
             SetFlag(cb->object.get(), btCollisionObject::CF_NO_CONTACT_RESPONSE, cb->trigger);
+            WakeAround(cb->object.get());
         }
         if (cb->role == ColliderBody::Role::PRIMARY) continue;
         Pose p = PoseOf(c.transform());
         if (p == cb->pose) continue;
         cb->pose = p;
+        bool isStatic = cb->role == ColliderBody::Role::STATIC;
+        if (isStatic) WakeAround(cb->object.get());
         cb->object->setWorldTransform(BtPose(p, ScaledCenter(c)));
-        if (cb->role == ColliderBody::Role::STATIC) world_->updateSingleAabb(cb->object.get());
+        if (isStatic) {
+            world_->updateSingleAabb(cb->object.get());
+            WakeAround(cb->object.get());
+        }
     }
 }
 
@@ -617,15 +664,7 @@ ColliderBody* PhysicsWorld::Alive(uint32_t serial) const {
 }
 
 void PhysicsWorld::GatherContacts() {
-    struct Scan {
-        ColliderBody* a;
-        ColliderBody* b;
-        bool trigger;
-        float closest;
-        std::vector<std::pair<const btPersistentManifold*, bool>> manifolds;  // (m, b is body0)
-    };
-    std::vector<Scan> scans;
-    std::unordered_map<uint64_t, size_t> scanOf;
+    hits_.clear();
     const int n = dispatcher_->getNumManifolds();
     for (int i = 0; i < n; ++i) {
         const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -637,61 +676,65 @@ void PhysicsWorld::GatherContacts() {
         bool swapped = a->serial > b->serial;
         if (swapped) std::swap(a, b);
         bool trigger = a->trigger || b->trigger;
-        uint64_t key = PairKey(a->serial, b->serial, trigger);
         float closest = m->getContactPoint(0).getDistance();
         for (int k = 1; k < points; ++k)
             closest = std::min(closest, m->getContactPoint(k).getDistance());
-        auto [it, fresh] = scanOf.try_emplace(key, scans.size());
-        if (fresh) scans.push_back({a, b, trigger, closest, {}});
-        Scan& sc = scans[it->second];
-        sc.closest = std::min(sc.closest, closest);
-        sc.manifolds.emplace_back(m, swapped);
+        hits_.push_back(
+            {PairKey(a->serial, b->serial, trigger), m, a, b, swapped, trigger, closest});
     }
+    // Sorted by key, the pairs of this step and of the last one merge in one walk, and events
+    // come out in the order the colliders entered the world (not in Bullet's order).
+    std::sort(hits_.begin(), hits_.end(),
+              [](const ManifoldHit& x, const ManifoldHit& y) { return x.key < y.key; });
+    nextTouching_.clear();
+    size_t old = 0;
+    auto exitUpTo = [&](uint64_t key) {
+        for (; old < touching_.size() && touching_[old].key < key; ++old) {
+            const PairState& p = touching_[old];
+            // A collider that left the world (deactivated, disabled) leaves without a word.
+            if (p.trigger && Alive(p.serialA) && Alive(p.serialB))
+                events_.push_back({ContactEvent::Kind::TRIGGER_EXIT, p.serialA, p.serialB, {}});
+        }
+    };
+    for (size_t i = 0; i < hits_.size();) {
+        size_t end = i + 1;
+        float closest = hits_[i].closest;
+        for (; end < hits_.size() && hits_[end].key == hits_[i].key; ++end)
+            closest = std::min(closest, hits_[end].closest);
+        const ManifoldHit& h = hits_[i];
+        exitUpTo(h.key);
+        bool was = old < touching_.size() && touching_[old].key == h.key;
+        if (was) ++old;
+        if (was || closest <= (h.trigger ? 0.0f : kSolidTouch)) {
+            nextTouching_.push_back({h.key, h.a->serial, h.b->serial, h.trigger});
+            if (!was) AddEnter(&hits_[i], &hits_[end - 1] + 1);
+        }
+        i = end;
+    }
+    exitUpTo(UINT64_MAX);
+    touching_.swap(nextTouching_);
+}
 
-    std::unordered_map<uint64_t, PairState> now;
-    now.reserve(scans.size());
-    for (const auto& [key, index] : scanOf) {
-        const Scan& sc = scans[index];
-        bool was = touching_.count(key) > 0;
-        if (!was && sc.closest > (sc.trigger ? 0.0f : kSolidTouch)) continue;
-        now.emplace(
-            key, PairState{sc.a->serial, sc.b->serial, sc.trigger, sc.a->collider, sc.b->collider});
-        if (was) continue;
-        ContactEvent e{
-            sc.trigger ? ContactEvent::Kind::TRIGGER_ENTER : ContactEvent::Kind::COLLISION_ENTER,
-            key,
-            sc.a->serial,
-            sc.b->serial,
-            sc.a->collider,
-            sc.b->collider,
-            {}};
-        if (!sc.trigger) {
-            for (const auto& [m, swapped] : sc.manifolds) {
-                for (int k = 0; k < m->getNumContacts(); ++k) {
-                    const btManifoldPoint& pt = m->getContactPoint(k);
-                    // Bullet's normal points from body 1 towards body 0.
-                    Vector3 normal = Vec(pt.m_normalWorldOnB);
-                    if (swapped) normal = -normal;
-                    Vector3 mid =
-                        (Vec(pt.getPositionWorldOnA()) + Vec(pt.getPositionWorldOnB())) * 0.5f;
-                    e.points.push_back(
-                        {mid, normal, pt.getDistance(), sc.a->collider, sc.b->collider});
-                }
+void PhysicsWorld::AddEnter(const ManifoldHit* first, const ManifoldHit* last) {
+    ContactEvent e{
+        first->trigger ? ContactEvent::Kind::TRIGGER_ENTER : ContactEvent::Kind::COLLISION_ENTER,
+        first->a->serial,
+        first->b->serial,
+        {}};
+    if (!first->trigger) {
+        for (const ManifoldHit* h = first; h != last; ++h) {
+            for (int k = 0; k < h->manifold->getNumContacts(); ++k) {
+                const btManifoldPoint& pt = h->manifold->getContactPoint(k);
+                // Bullet's normal points from body 1 towards body 0.
+                Vector3 normal = Vec(pt.m_normalWorldOnB);
+                if (h->swapped) normal = -normal;
+                Vector3 mid =
+                    (Vec(pt.getPositionWorldOnA()) + Vec(pt.getPositionWorldOnB())) * 0.5f;
+                e.points.push_back({mid, normal, pt.getDistance(), h->a->collider, h->b->collider});
             }
         }
-        events_.push_back(std::move(e));
     }
-    for (const auto& [key, ps] : touching_) {
-        if (now.count(key) || !ps.trigger) continue;
-        // A collider that left the world (deactivated, disabled) leaves without a word.
-        if (!Alive(ps.serialA) || !Alive(ps.serialB)) continue;
-        events_.push_back(
-            {ContactEvent::Kind::TRIGGER_EXIT, key, ps.serialA, ps.serialB, ps.a, ps.b, {}});
-    }
-    touching_.swap(now);
-    // Hash order is not a contract: deliver in the order the colliders entered the world.
-    std::sort(events_.begin(), events_.end(),
-              [](const ContactEvent& x, const ContactEvent& y) { return x.key < y.key; });
+    events_.push_back(std::move(e));
 }
 
 void PhysicsWorld::DeliverContacts() {
@@ -703,10 +746,11 @@ void PhysicsWorld::DeliverContacts() {
 
 void PhysicsWorld::Deliver(const ContactEvent& e) {
     // Either collider may have left the world in an earlier callback of this step.
-    if (!Alive(e.serialA) || !Alive(e.serialB)) return;
-    Collider* a = e.a.get();
-    Collider* b = e.b.get();
-    if (!a || !b) return;
+    ColliderBody* ca = Alive(e.serialA);
+    ColliderBody* cb = Alive(e.serialB);
+    if (!ca || !cb) return;
+    Collider* a = ca->collider;
+    Collider* b = cb->collider;
     auto send = [](Collider* self, auto&& call) {
         for (const Ref<Component>& r : Receivers(self)) {
             Component* comp = r.get();
@@ -788,6 +832,8 @@ void PhysicsWorld::SetIgnored(Collider* a, Collider* b, bool ignore) {
     ColliderBody* cbb = b->body_.ptr;
     btCollisionObject* oa = ca ? ca->bullet() : nullptr;
     btCollisionObject* ob = cbb ? cbb->bullet() : nullptr;
+    if (oa) WakeAround(oa);
+    if (ob) WakeAround(ob);
     if (ignore) {
         if (!ignored_.insert(key).second) return;
         if (oa && ob && oa->getBroadphaseHandle() && ob->getBroadphaseHandle())
@@ -820,12 +866,22 @@ Vector3 PhysicsWorld::AngularVelocity(const BodyState& s) {
 
 void PhysicsWorld::SetVelocity(BodyState& s, Vector3 v) {
     s.body->setLinearVelocity(Bt(v));
+    s.body->activate(true);
 }
 
 void PhysicsWorld::SetAngularVelocity(BodyState& s, Vector3 w) {
     s.body->setAngularVelocity(Bt(w));
+    s.body->activate(true);
 }
 
 Vector3 PhysicsWorld::CenterOfMass(const BodyState& s) {
     return Vec(s.body->getCenterOfMassPosition());
+}
+
+bool PhysicsWorld::IsSleeping(const BodyState& s) {
+    return s.body->getActivationState() == ISLAND_SLEEPING;
+}
+
+void PhysicsWorld::WakeUp(BodyState& s) {
+    s.body->activate(true);
 }

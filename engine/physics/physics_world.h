@@ -111,21 +111,33 @@ class PhysicsWorld {
     static void SetVelocity(BodyState& s, Vector3 v);
     static void SetAngularVelocity(BodyState& s, Vector3 w);
     static Vector3 CenterOfMass(const BodyState& s);
+    static bool IsSleeping(const BodyState& s);
+    static void WakeUp(BodyState& s);
 
   private:
     struct PairFilter;
+    /// A pair of colliders that touches (or overlaps, for triggers), by key: the two serials,
+    /// lower first, and whether it is a trigger pair.
     struct PairState {
-        uint32_t serialA = 0, serialB = 0;
-        bool trigger = false;
-        Ref<Collider> a, b;
+        uint64_t key;
+        uint32_t serialA, serialB;
+        bool trigger;
+    };
+    /// One contact manifold of the step, seen from the pair's lower serial.
+    struct ManifoldHit {
+        uint64_t key;
+        const btPersistentManifold* manifold;
+        ColliderBody* a;
+        ColliderBody* b;
+        bool swapped;  // `a` is Bullet's body 1
+        bool trigger;
+        float closest;
     };
     struct ContactEvent {
         enum class Kind { COLLISION_ENTER, TRIGGER_ENTER, TRIGGER_EXIT };
         Kind kind;
-        uint64_t key;
         uint32_t serialA, serialB;
-        Ref<Collider> a, b;
-        std::vector<ContactPoint> points;  // as `a` sees them
+        std::vector<ContactPoint> points;  // as the lower serial sees them
     };
 
     // Placing colliders in the world.
@@ -137,6 +149,9 @@ class PhysicsWorld {
     void ApplyBodyShape(BodyState& s);
     void AddToWorld(btCollisionObject* o);
     void RemoveFromWorld(btCollisionObject* o);
+    /// Wakes the sleeping bodies whose bounds meet `o`'s, because `o` appears, goes, moves or
+    /// changes under them.
+    void WakeAround(const btCollisionObject* o);
 
     // The fixed step.
     void Compact();
@@ -146,6 +161,7 @@ class PhysicsWorld {
     void UpdateMass(BodyState& s);
     void WriteBack();
     void GatherContacts();
+    void AddEnter(const ManifoldHit* first, const ManifoldHit* last);
     void Deliver(const ContactEvent& e);
     ColliderBody* Alive(uint32_t serial) const;
 
@@ -164,7 +180,9 @@ class PhysicsWorld {
     uint32_t nextSerial_ = 1;
     std::unordered_map<uint32_t, ColliderBody*> bySerial_;
     std::set<std::pair<const Collider*, const Collider*>> ignored_;
-    std::unordered_map<uint64_t, PairState> touching_;
+    std::vector<PairState> touching_;  // sorted by key
+    std::vector<PairState> nextTouching_;
+    std::vector<ManifoldHit> hits_;
     std::vector<ContactEvent> events_;
     float lastDt_ = 0.02f;
 };

@@ -51,6 +51,14 @@ void Rigidbody::SetAngularVelocity(Vector3 w) {
     }
 }
 
+bool Rigidbody::IsSleeping() const {
+    return body_.ptr && PhysicsWorld::IsSleeping(*body_.ptr);
+}
+
+void Rigidbody::WakeUp() {
+    if (body_.ptr) PhysicsWorld::WakeUp(*body_.ptr);
+}
+
 void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
     if (!body_.ptr || isKinematic) return;
     float m = std::max(mass, kMinMass);

@@ -49,6 +49,11 @@ class Rigidbody : public Component {
     /// A force at a world point, which also turns the body about its centre of mass.
     void AddForceAtPosition(Vector3 force, Vector3 position, ForceMode mode = ForceMode::FORCE);
 
+    /// A dynamic body that has rested for a while sleeps (costs nothing) until something
+    /// touches, moves or changes near it, or code pushes it.
+    bool IsSleeping() const;
+    void WakeUp();
+
     void OnEnable() override;
     void OnDisable() override;
 

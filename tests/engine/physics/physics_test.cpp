@@ -339,6 +339,56 @@ TEST_F(PhysicsTest, DynamicBodyMovedByCodeJumpsThere) {
     EXPECT_GT(o->transform()->position().y, 4.8f);
 }
 
+TEST_F(PhysicsTest, SleepingBodiesWakeWhenTheWorldChangesAroundThem) {
+    struct Case {
+        const char* change;
+        void (*apply)(GameObject* floor);
+        bool falls;
+        Calls calls;
+    };
+    const Case cases[] = {
+        {"nothing", [](GameObject*) {}, false, {}},
+        {"floor disabled",
+         [](GameObject* f) { f->GetComponent<Collider>()->SetEnabled(false); },
+         true,
+         {}},
+        {"floor deactivated", [](GameObject* f) { f->SetActive(false); }, true, {}},
+        {"floor moved down",
+         [](GameObject* f) {
+             f->transform()->Translate({0, -0.5f, 0});
+         },
+         true,
+         {"Floor.enter:Box", "Box.enter:Floor"}},
+        {"floor made a trigger",
+         [](GameObject* f) { f->GetComponent<Collider>()->isTrigger = true; },
+         true,
+         {"Floor.triggerEnter:Box", "Box.triggerEnter:Floor"}},
+        {"trigger appears around it",
+         [](GameObject*) {
+             Box("Zone", {0, 0.5f, 0}, {2, 2, 2}, Motion::STATIC, true);
+         },
+         false,
+         {"Box.triggerEnter:Zone", "Zone.triggerEnter:Box"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.change);
+        GameObject* floor = Floor();
+        GameObject* box = Box("Box", {0, 0.5f, 0}, {1, 1, 1}, Motion::DYNAMIC);
+        auto* rb = box->GetComponent<Rigidbody>();
+        RunSeconds(4);
+        EXPECT_TRUE(rb->IsSleeping());
+        TakeContacts();
+        k.apply(floor);
+        RunSeconds(0.5f);
+        EXPECT_EQ(box->transform()->position().y < 0.25f, k.falls);
+        EXPECT_EQ(TakeContacts(), k.calls);
+        Destroy(floor);
+        Destroy(box);
+        if (GameObject* zone = GameObject::Find("Zone")) Destroy(zone);
+        Frames(1);
+    }
+}
+
 TEST_F(PhysicsTest, ColliderTurnedIntoATriggerLetsBodiesThrough) {
     GameObject* floor = Floor();
     GameObject* box = Box("Box", {0, 0.5f, 0}, {1, 1, 1}, Motion::DYNAMIC);
