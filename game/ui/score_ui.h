@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/math/color.h"
+
+class Text;
+
+/// The running score, redrawn every frame.
+class ScoreUI : public Component {
+  public:
+    Ref<Text> txt;
+    bool showPrefix = false;
+    std::string prefix;
+
+    void ShowScore();
+    void Update() override { ShowScore(); }
+};
+
+/// The saved high score of the mode, or, once the game just ended beat it, the new record
+/// (which makes it the score line of the game-over panel).
+class HighScoreUI : public Component {
+  public:
+    Ref<Text> txt;
+    /// Shown before a new high score.
+    std::string prefix;
+    /// Shown before the saved high score.
+    std::string noHSPrefix = "High Score: ";
+    Color noHighScoreColor;
+    Color highScoreColor;
+
+    void ShowScore();
+    void Update() override { ShowScore(); }
+};
