@@ -219,11 +219,13 @@ class Renderer {
     void Kick(int64_t at) {
         Rng rng = HitRng(at, 0x4B1C);
         Oscillator osc;
+        // The body dies away within the beat, so that the low bands fall before the next kick.
+        const double kickDecay = 0.42 * 60.0 / song_.tempo;
         const int64_t length = int64_t(RATE * 0.45);
         for (int64_t i = 0; i < length; ++i) {
             double t = i / RATE;
             double hz = 46.0 + 115.0 * std::exp(-t / 0.035);
-            double v = osc.Sine(hz, RATE) * std::exp(-t / 0.30);
+            double v = osc.Sine(hz, RATE) * std::exp(-t / kickDecay);
             if (t < 0.004) v += rng.Noise() * 0.25 * (1.0 - t / 0.004);
             Add(drums_, at + i, 0.95 * v, CENTER);
         }
@@ -287,12 +289,12 @@ class Renderer {
         const int64_t release = int64_t(RATE * 0.02);
         for (int64_t i = 0; i < length + release; ++i) {
             double t = i / RATE;
-            double amp = std::min(1.0, t / 0.003) * (0.7 + 0.3 * std::exp(-t / 0.1));
+            double amp = std::min(1.0, t / 0.003) * (0.45 + 0.55 * std::exp(-t / 0.12));
             if (i >= length) amp *= 1.0 - double(i - length) / release;
             double cutoff = 180.0 + 900.0 * std::exp(-t / 0.07);
             double v = filter.Process(saw.Saw(hz, RATE), cutoff, RATE, 0.3) * 0.8 +
                        sub.Sine(hz, RATE) * 0.5;
-            Add(music_, at + i, 0.36 * amp * v, CENTER);
+            Add(music_, at + i, 0.3 * amp * v, CENTER);
         }
     }
 

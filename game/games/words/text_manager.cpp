@@ -1,0 +1,39 @@
+#include "game/games/words/text_manager.h"
+
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+
+const std::string& TextManager::SourceText() {
+    static const std::string empty;
+    if (fileAsset.loaded) return fileAsset.text;
+    if (!reportedMissing_) {
+        Log::Error("TextManager: no text file set (\"{}\"); author the list's fileAsset",
+                   fileAsset.name);
+        reportedMissing_ = true;
+    }
+    return empty;
+}
+
+void TextManager::ConstructList() {
+    const std::string& text = SourceText();
+    wordList.clear();
+    size_t start = 0;
+    for (size_t i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || text[i] == ' ' || text[i] == '\n') {
+            wordList.emplace_back(text, start, i - start);
+            start = i + 1;
+        }
+    }
+    isConstructed = true;
+}
+
+const std::vector<std::string>& TextManager::GetWordList() {
+    if (!isConstructed) ConstructList();
+    return wordList;
+}
+
+std::string TextManager::GetRandomWord() {
+    if (!isConstructed || wordList.empty()) ConstructList();
+    if (wordList.empty()) return {};
+    return wordList[size_t(Random::Range(0, int(wordList.size())))];
+}
