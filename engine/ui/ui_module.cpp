@@ -60,6 +60,9 @@ void UiModule::BeginFrame() {
 }
 
 void UiModule::DeliverPresses() {
+    // Looks follow `interactable` even on frames that draw nothing.
+    for (Selectable* s : Selectable::all())
+        s->RefreshLook();
     const Vector2 p = Input::mousePosition().xy();
     if (Input::GetMouseButtonDown(0)) {
         if (Selectable* old = pressed_.get()) old->PointerUp();
