@@ -12,11 +12,13 @@ class Rigidbody;
 /// with the rigid body on its object or the nearest parent (see `attachedRigidbody`); without
 /// one it is static and follows its object's transform.
 ///
-/// Contact callbacks reach every component of the collider's object (and of the attached
-/// rigid body's object, when that is another one): `OnCollisionEnter` when two solid
-/// colliders start touching, `OnTriggerEnter` / `OnTriggerExit` when a trigger and another
-/// collider start or stop overlapping. At least one of the two must have a rigid body
-/// (dynamic or kinematic); two static colliders never meet. Deactivating an object removes its
+/// Callbacks reach every component of the collider's object (and of the attached rigid
+/// body's object, when that is another one), enabled or not, while the object is active:
+/// `OnCollisionEnter` when two solid colliders start touching, `OnTriggerEnter` /
+/// `OnTriggerExit` when a trigger and another collider start or stop overlapping, and
+/// `OnMouseDown` when the pointer goes down over it (the nearest collider under it, seen from
+/// the main camera). Of two colliders that meet, at least one must have a rigid body (dynamic
+/// or kinematic); two static colliders never meet. Deactivating an object removes its
 /// colliders silently (no exit); enabling one again while overlapping enters again.
 class Collider : public Component {
   public:

@@ -596,12 +596,13 @@ void PhysicsWorld::SyncColliders() {
         if (!cb) continue;
         const Collider& c = *cb->collider;
         bool triggerChanged = c.isTrigger != cb->trigger;
-        if (cb->body && (triggerChanged || KeyOf(c) != cb->key)) {
+        bool shapeChanged = KeyOf(c) != cb->key;
+        if (cb->body && (triggerChanged || shapeChanged)) {
             // The body's primary shape, offset or mass may change with it.
             Rebuild(*cb->body);
             continue;
         }
-        if (!cb->body && KeyOf(c) != cb->key) {
+        if (shapeChanged) {
             Unplace(*cb);
             Place(*cb, nullptr, false);
             continue;
@@ -791,7 +792,7 @@ void PhysicsWorld::DeliverPresses() {
     Ray ray = cam->ScreenPointToRay(Input::mousePosition());
     if (!Raycast(ray, hit, cam->farClipPlane, Physics::kAllLayers)) return;
     for (const Ref<Component>& r : Receivers(hit.collider))
-        if (Component* c = r.get(); c && c->isActiveAndEnabled()) c->OnMouseDown();
+        if (Component* c = r.get(); c && c->gameObject()->activeInHierarchy()) c->OnMouseDown();
 }
 
 // ---- queries ----
