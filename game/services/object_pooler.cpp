@@ -38,17 +38,19 @@ GameObject* ObjectPooler::SpawnFromPool(std::string_view tag, Vector3 position,
         queue.pop_front();
     if (queue.empty()) return GrowFromTemplate(tag, queue, position, rotation);
 
-    GameObject* object = queue.front().get();
+    // The handle moves from the head to the tail, which keeps the rotation cheap.
+    Ref<GameObject> head = std::move(queue.front());
     queue.pop_front();
+    GameObject* object = head.get();
+    queue.push_back(std::move(head));
     if (object->activeSelf()) {
         // Still in use: it keeps its turn, and a copy of it (in its current state) is handed
-        // out instead.
-        queue.emplace_back(object);
+        // out instead, behind it in the queue.
         object = Instantiate(object, position, rotation);
+        queue.emplace_back(object);
     }
     object->SetActive(true);
     object->transform()->SetPositionAndRotation(position, rotation);
-    queue.emplace_back(object);
     return object;
 }
 

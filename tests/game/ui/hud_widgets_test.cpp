@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-
 #include "engine/core/time.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
