@@ -1,6 +1,8 @@
 #include "content/content.h"
 
 #include "content/demo/engine_demo.h"
+#include "game/core/game_data.h"
+#include "game/core/game_manager.h"
 
 namespace content {
 
@@ -13,11 +15,11 @@ std::string FirstScene() {
 }
 
 void FillReport(std::map<std::string, double>& values) {
-    values["score"] = 0;
-    values["highScore"] = 0;
-    values["highScoreHard"] = 0;
-    values["gamesOver"] = 0;
-    values["adsCounter"] = 0;
+    values["score"] = GameManager::currentScore;
+    values["highScore"] = GameData::highScore;
+    values["highScoreHard"] = GameData::highScoreHard;
+    values["gamesOver"] = GameManager::gamesOver;
+    values["adsCounter"] = GameData::adsCounter;
     FillEngineDemoReport(values);
 }
 
