@@ -1,6 +1,7 @@
 #include "game/music/music_randomizer.h"
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "game/core/game_data.h"
