@@ -13,17 +13,17 @@ class GameRulesTest : public GameTest {
     /// A game scene: the manager with its two panels and, unless told otherwise, its advert
     /// component.
     GameManager* BuildGame(bool hardMode = false, bool withAds = true) {
-        GameManager* gm = nullptr;
-        LoadFirst("Game", [&] {
+        // The builder runs again on a reload, so it keeps copies of what it needs.
+        LoadFirst("Game", [hardMode, withAds] {
             GameObject* o = GameObject::Create("GameManager");
-            gm = o->AddComponent<GameManager>();
+            auto* gm = o->AddComponent<GameManager>();
             gm->hardMode = hardMode;
             if (withAds) gm->ads = o->AddComponent<AdManager>();
             gm->gameOver = GameObject::Create("GameOver");
             gm->pauseMenu = GameObject::Create("Pause");
             gm->pauseMenu->SetActive(false);
         });
-        return gm;
+        return GameObject::Find("GameManager")->GetComponent<GameManager>();
     }
     static void At(float now) { Time::time = now; }
 };
