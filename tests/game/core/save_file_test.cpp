@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -330,6 +331,14 @@ TEST_F(SaveFileTest, FailedSaveKeepsTheOldFileAndTheFields) {
     // A high score beaten while the disk refuses still counts for this run.
     EXPECT_TRUE(GameData::CheckHighScore(10));
     EXPECT_EQ(GameData::highScore, 10);
+    EXPECT_EQ(Files::ReadAll(SavePath()).value(), before);
+
+    // A read-only folder (which stops only users other than root).
+    fs::remove(SavePath() + ".tmp");
+    if (::geteuid() == 0) return;
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_FALSE(GameData::Save());
+    fs::permissions(dir, fs::perms::owner_all);
     EXPECT_EQ(Files::ReadAll(SavePath()).value(), before);
 }
 
