@@ -1,8 +1,10 @@
 #include <array>
 #include <climits>
 #include <cstring>
+#include <string>
 
 #include "engine/audio/clip_decoders.h"
+#include "engine/audio/vorbis_memory.h"
 
 // The decoder's implementation is compiled in stb_vorbis_impl.c; here only its declarations.
 #define STB_VORBIS_HEADER_ONLY
@@ -28,14 +30,24 @@ uint32_t Le32(const unsigned char* p) {
 }
 
 constexpr size_t kPageHeader = 27;
+// Far above what real files need for their codebooks (well under a megabyte).
+constexpr size_t kDecoderMemory = 64u << 20;
 constexpr size_t kCrcOffset = 22;
 constexpr unsigned char kEndOfStream = 4;
 
+// The first three packets of the first stream: the Vorbis identification, comment and setup
+// headers.
+struct Headers {
+    std::string packets[3];
+    int count = 0;
+};
+
 // Walks every page: a damaged or cut-off file is refused here, before the decoder runs.
-std::string CheckPages(const unsigned char* b, size_t size) {
+std::string CheckPages(const unsigned char* b, size_t size, Headers& headers) {
     if (size == 0) return "is empty";
     if (size < 4 || std::memcmp(b, "OggS", 4) != 0) return "is not an Ogg file";
     bool ended = false;
+    uint32_t serial = 0;
     size_t pos = 0;
     while (pos < size) {
         const size_t left = size - pos;
@@ -58,10 +70,53 @@ std::string CheckPages(const unsigned char* b, size_t size) {
         }
         if (crc != Le32(page + kCrcOffset))
             return "is damaged (checksum of the page at byte " + std::to_string(pos) + ")";
+        if (pos == 0) serial = Le32(page + 14);
+        if (headers.count < 3 && Le32(page + 14) == serial) {
+            const unsigned char* data = page + kPageHeader + segments;
+            for (size_t i = 0; i < segments && headers.count < 3; ++i) {
+                const size_t lace = page[kPageHeader + i];
+                headers.packets[headers.count].append(reinterpret_cast<const char*>(data), lace);
+                data += lace;
+                if (lace < 255) ++headers.count;  // a packet ends with a short segment
+            }
+        }
         ended = (page[5] & kEndOfStream) != 0;
         pos += length;
     }
     if (!ended) return "is truncated (no end of stream)";
+    return {};
+}
+
+bool IsVorbisHeader(const std::string& packet, unsigned char type) {
+    return packet.size() >= 7 && static_cast<unsigned char>(packet[0]) == type &&
+           packet.compare(1, 6, "vorbis") == 0;
+}
+
+// The decoder trusts the comment header's lengths (and fails badly when they are huge), so
+// they are checked against the packet first. The other headers it checks itself.
+std::string CheckHeaders(const Headers& h) {
+    if (h.count < 3 || !IsVorbisHeader(h.packets[0], 1) || !IsVorbisHeader(h.packets[2], 5))
+        return "is damaged (its Vorbis headers are missing)";
+    const std::string& c = h.packets[1];
+    const auto* p = reinterpret_cast<const unsigned char*>(c.data());
+    const size_t size = c.size();
+    if (!IsVorbisHeader(c, 3)) return "is damaged (its Vorbis comment header is missing)";
+    size_t pos = 7;
+    auto field = [&](size_t& out) {
+        if (size - pos < 4) return false;
+        out = Le32(p + pos);
+        pos += 4;
+        return true;
+    };
+    size_t vendor = 0, comments = 0, length = 0;
+    if (!field(vendor) || vendor > size - pos) return "is damaged (comment header)";
+    pos += vendor;
+    if (!field(comments)) return "is damaged (comment header)";
+    for (size_t i = 0; i < comments; ++i) {
+        if (!field(length) || length > size - pos) return "is damaged (comment header)";
+        pos += length;
+    }
+    if (pos >= size || !(p[pos] & 1)) return "is damaged (comment header)";
     return {};
 }
 
@@ -81,9 +136,12 @@ DecodedAudio DecodeOgg(std::string_view bytes, int64_t maxFrames) {
         out.error = "is too large";
         return out;
     }
-    out.error = CheckPages(b, bytes.size());
+    Headers headers;
+    out.error = CheckPages(b, bytes.size(), headers);
+    if (out.error.empty()) out.error = CheckHeaders(headers);
     if (!out.error.empty()) return out;
 
+    VorbisMemoryScope memory(kDecoderMemory);
     int err = 0;
     stb_vorbis* v = stb_vorbis_open_memory(b, static_cast<int>(bytes.size()), &err, nullptr);
     if (!v) {

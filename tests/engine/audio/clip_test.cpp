@@ -187,13 +187,20 @@ TEST_F(ClipTest, DamagedFilesGiveAnEmptyClipAndOneLogLine) {
         }
         noEnd.resize(last);
     }
-    std::string badSetup = ogg;  // valid pages whose Vorbis headers are nonsense
+    std::string badSetup = ogg;  // valid pages whose Vorbis setup header is nonsense
     {
-        // The second page (after the 58-byte first one) holds the comment and setup headers.
-        const size_t body = 58 + 27 + static_cast<unsigned char>(badSetup[58 + 26]);
-        for (size_t i = body; i < body + 300 && i < badSetup.size(); ++i)
+        const size_t setup = badSetup.find("\x05vorbis");
+        ASSERT_NE(setup, std::string::npos);
+        for (size_t i = setup + 12; i < setup + 300; ++i)
             badSetup[i] = static_cast<char>(i * 7);
         FixChecksums(badSetup);
+    }
+    std::string badComment = ogg;  // a comment longer than its header
+    {
+        const size_t comment = badComment.find("\x03vorbis");
+        ASSERT_NE(comment, std::string::npos);
+        badComment[comment + 10] = '\x7f';  // the vendor string's length, top byte
+        FixChecksums(badComment);
     }
     std::string wavSixChannels = WavBytes(Sine(440, 48000, 60, 0.5, 6), 6, 48000, 16);
     std::string wavAdpcm = wav;
@@ -221,6 +228,7 @@ TEST_F(ClipTest, DamagedFilesGiveAnEmptyClipAndOneLogLine) {
         {"ogg_no_end", noEnd, "no end of stream"},
         {"ogg_flipped_byte", flipped, "checksum"},
         {"ogg_bad_setup", badSetup, "could not be decoded"},
+        {"ogg_bad_comment", badComment, "comment header"},
         {"ogg_page_garbage", ogg.substr(0, 58) + std::string(200, 'x'), "bad page"},
     };
     for (const BadFile& c : cases) {
