@@ -102,12 +102,20 @@ void MusicTiming::Awake() {
 void MusicTiming::Update() {
     if (GameManager::isPaused) {
         if (src) src->Pause();
-        AudioListener::pause = true;
-    } else if (!src || !src->isPlaying()) {
-        AudioListener::pause = false;
-        if (src) src->UnPause();
+        AudioListener::pause = pausedListener_ = true;
+    } else {
+        // Switched off even while the song plays: a scene loaded after a game ended paused
+        // starts its song under the listener pause it inherited.
+        AudioListener::pause = pausedListener_ = false;
+        if (src && !src->isPlaying()) src->UnPause();
     }
     RefreshSongTime();
+}
+
+void MusicTiming::OnDisable() {
+    // The listener pause belongs to the game's pause: it must not outlive the scene (a menu
+    // without a clock would stay silent).
+    if (pausedListener_) AudioListener::pause = pausedListener_ = false;
 }
 
 void MusicTiming::RefreshSongTime() {

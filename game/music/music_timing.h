@@ -82,8 +82,13 @@ class MusicTiming : public Component {
     void RefreshSongTime();
 
     void Awake() override;
+    /// Pauses the song and the listener while the game is paused, and resumes them after.
     void Update() override;
+    /// Releases a listener pause this clock switched on.
+    void OnDisable() override;
 
   private:
     float TimeTillBoundary(float noteLength, TempoMarker* marker) const;
+
+    bool pausedListener_ = false;
 };

@@ -172,6 +172,24 @@ TEST_F(ClockTest, PausingFreezesTheSongButNotTheClock) {
     Frames(1);
     EXPECT_TRUE(src->isPlaying());
     EXPECT_FALSE(AudioListener::pause);
+
+    // A game that ends paused leaves no listener pause behind when its scene goes.
+    GameManager::isPaused = true;
+    Frames(1);
+    ASSERT_TRUE(AudioListener::pause);
+    Destroy(clock->gameObject());
+    Frames(1);
+    EXPECT_FALSE(AudioListener::pause);
+}
+
+TEST_F(ClockTest, AnUnpausedClockLiftsAnInheritedListenerPause) {
+    AudioSource* src = NewSource(Tone(440, 30));
+    src->Play();
+    AudioListener::pause = true;
+    NewClock(120, src);
+    Frames(1);
+    EXPECT_FALSE(AudioListener::pause);
+    EXPECT_TRUE(src->isPlaying());
 }
 
 // Five minutes of a real song with pauses: after every frame the clock's bar is the bar of
