@@ -44,7 +44,8 @@ class AudioSource : public Component {
     void Play();
     /// Stops the main clip and every one-shot.
     void Stop();
-    /// Freezes the main clip and every one-shot where they are.
+    /// Freezes the main clip and every one-shot where they are; one-shots started while paused
+    /// wait too. `Play` and `UnPause` end the pause.
     void Pause();
     void UnPause();
     /// Plays `oneShot` once, overlapping whatever this source plays, at `volumeScale` times the

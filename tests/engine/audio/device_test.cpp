@@ -50,11 +50,13 @@ TEST(AudioDevice, MixesOnTheDeviceThread) {
         double lastSmooth = 0;
         while (AudioSettings::dspTime() < dsp && Clock::now() < giveUp) {
             engine.RunFrame(1.0 / 60.0);
+            const double before = AudioSettings::dspTime();
             const double smooth = AudioSettings::smoothDspTime();
-            const double exact = AudioSettings::dspTime();
+            const double after = AudioSettings::dspTime();
             EXPECT_GE(smooth, lastSmooth);
-            EXPECT_LE(smooth, exact);
-            EXPECT_GE(smooth, exact - 4 * 512 / 48000.0);
+            EXPECT_LE(smooth, after);
+            // At most the buffer being played behind, plus one being published.
+            EXPECT_GE(smooth, before - 2 * 512 / 48000.0);
             lastSmooth = smooth;
             std::this_thread::sleep_for(std::chrono::milliseconds(4));
         }
