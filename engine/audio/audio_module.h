@@ -22,12 +22,13 @@ enum class AudioBackend {
 ///
 /// Threads. Game code calls sources and clips on the main thread only. With the device
 /// backend, SDL calls the mixer from its own audio thread; the two sides talk through lock-free
-/// queues and atomics (see mixer.h), so the callback never waits for the game and the game
-/// never waits for the callback. Changes made during a frame (play, stop, pause, volume, pan,
-/// mute, loop, the listener pause) are heard from the next frame's audio on: the virtual
-/// backend applies them to the frames mixed at the start of the next frame; the device
-/// backend within one device buffer (volume, pan, mute, loop and the listener pause at the
-/// start of the next frame).
+/// queues and atomics (see mixer.h), so the callback never waits for the game, and the game
+/// waits for the callback only if it sends thousands of commands within one device buffer.
+///
+/// Latency. Changes made during a frame (play, stop, pause, volume, pan, mute, loop, the
+/// listener pause) are heard from the next frame's audio on: the virtual backend applies them
+/// to the frames mixed at the start of the next frame; the device backend within one device
+/// buffer (volume, pan, mute, loop and the listener pause from the start of the next frame).
 ///
 /// Virtual timing. At the start of frame f, the total mixed since the module was made becomes
 /// round(U * 48000) frames, U being the unscaled time elapsed (the sum of the frames' real
