@@ -53,6 +53,35 @@ void BM_SpawnFromPool(benchmark::State& state) {
 }
 BENCHMARK(BM_SpawnFromPool)->Arg(1000);
 
+// What every hand-out costs the engine alone (activation and placement), for comparison.
+void BM_ActivateAndPlace(benchmark::State& state) {
+    Log::SetEcho(false, false);
+    const int size = static_cast<int>(state.range(0));
+    Engine engine;
+    GameObject* tpl = GameObject::CreateTemplate("Letter");
+    tpl->AddComponent<Pulse>();
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < size; ++i) {
+        objects.push_back(Instantiate(tpl));
+        objects.back()->SetActive(false);
+    }
+    float x = 0;
+    for (auto _ : state) {
+        for (GameObject* o : objects) {
+            o->SetActive(true);
+            o->transform()->SetPositionAndRotation({x += 0.5f, 1, 0}, Quaternion::identity());
+        }
+        state.PauseTiming();
+        for (GameObject* o : objects)
+            o->SetActive(false);
+        state.ResumeTiming();
+    }
+    state.counters["per_call"] = benchmark::Counter(
+        static_cast<double>(size),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ActivateAndPlace)->Arg(1000);
+
 // A whole save: encode, write a temporary file, flush it to disk, rename, flush the folder.
 void BM_SaveGameData(benchmark::State& state) {
     Log::SetEcho(false, false);
