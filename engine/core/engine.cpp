@@ -296,18 +296,25 @@ void Engine::SetTreeActiveFlags(GameObject* o, bool parentActive, std::vector<Ga
 void Engine::OnActiveChanged(GameObject* o) {
     Transform* p = o->transform_->parent_;
     bool parentActive = p ? p->gameObject_->activeInHierarchy_ : true;
-    std::vector<GameObject*> on, off;
-    SetTreeActiveFlags(o, parentActive, on, off);
-    for (GameObject* g : off) {
+    // Callbacks below may re-enter, so each nesting level has lists of its own, kept for reuse
+    // (pools switch objects on and off every frame).
+    if (activationDepth_ == activationLists_.size())
+        activationLists_.push_back(std::make_unique<ActivationLists>());
+    ActivationLists& lists = *activationLists_[activationDepth_++];
+    lists.on.clear();
+    lists.off.clear();
+    SetTreeActiveFlags(o, parentActive, lists.on, lists.off);
+    for (GameObject* g : lists.off) {
         for (size_t i = 0; i < g->components_.size(); ++i) {
             Component* c = g->components_[i].get();
             c->StopAllSequences();
             Disable(c);
         }
     }
-    if (suspendActivation_ > 0) return;
-    for (GameObject* g : on)
-        WakeObject(g);
+    if (suspendActivation_ == 0)
+        for (GameObject* g : lists.on)
+            WakeObject(g);
+    --activationDepth_;
 }
 
 void Engine::WakeObject(GameObject* g) {

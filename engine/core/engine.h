@@ -109,6 +109,11 @@ class Engine {
     std::vector<std::unique_ptr<SequenceRun>> sequences_;
     uint64_t nextSequenceId_ = 1;
     int suspendActivation_ = 0;
+    struct ActivationLists {
+        std::vector<GameObject*> on, off;
+    };
+    std::vector<std::unique_ptr<ActivationLists>> activationLists_;
+    size_t activationDepth_ = 0;
     bool listsDirty_ = false;
     double fixedClock_ = 0;
 
