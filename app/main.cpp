@@ -41,10 +41,6 @@ struct Limits {
     }
 };
 
-void NotAvailableYet(const Options& o) {
-    if (o.autoplay) Log::Warning("--autoplay is not available yet; the scene runs unattended");
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -69,8 +65,6 @@ int main(int argc, char** argv) {
     SettingsStore::Load();
     Random::InitState(opt.seed ? *opt.seed : static_cast<uint32_t>(std::time(nullptr)));
 
-    NotAvailableYet(opt);
-
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
@@ -78,6 +72,8 @@ int main(int argc, char** argv) {
     Engine engine;
     bool headless = opt.headless;
     AddEngineModules(engine, opt, headless);
+    // The bot reads each frame's sampled input state, so it comes after the input module.
+    if (opt.autoplay) content::StartAutoplay(engine);
     std::string first = opt.scene.empty() ? content::FirstScene() : opt.scene;
     if (!engine.LoadFirstScene(first)) {
         std::string known;

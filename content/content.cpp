@@ -1,17 +1,26 @@
 #include "content/content.h"
 
 #include "content/demo/engine_demo.h"
+#include "content/scenes.h"
+#include "engine/core/scene.h"
 #include "game/core/game_data.h"
 #include "game/core/game_manager.h"
+#include "game/ui/house_advert_look.h"
 
 namespace content {
 
 void RegisterScenes() {
+    // Adverts of our own stand in for an advertising network on the desktop.
+    HouseAdvertLook::Install();
+    SceneManager::Register("BasicMainMenu", BuildBasicMainMenu);
+    SceneManager::Register("Home", BuildHome);
+    SceneManager::Register("WordCircle", [] { BuildWordCircle(false); });
+    SceneManager::Register("WordCircleHard", BuildWordCircleHard);
     RegisterEngineDemo();
 }
 
 std::string FirstScene() {
-    return "EngineDemo";
+    return "BasicMainMenu";
 }
 
 void FillReport(std::map<std::string, double>& values) {

@@ -1,0 +1,312 @@
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "content/library.h"
+#include "content/look.h"
+#include "content/scenes.h"
+#include "engine/audio/audio_settings.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/game_object.h"
+#include "engine/render/camera.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
+#include "game/core/game_data.h"
+#include "game/core/menu_controller.h"
+#include "game/core/scene_transition.h"
+#include "game/core/shop_manager.h"
+#include "game/music/song_info.h"
+#include "game/services/sfx_manager.h"
+#include "game/services/sound_handler.h"
+#include "game/ui/menu_theme.h"
+#include "game/ui/no_ads_ui.h"
+#include "game/ui/toggle_ui.h"
+
+namespace content {
+namespace {
+
+/// The saved best scores of both modes, for the game's card.
+class WordCircleBest : public Component {
+  public:
+    Ref<Text> txt;
+    void Update() override {
+        if (Text* t = txt.get())
+            t->text = fmt::format("Best {}   \u00b7   Hard best {}", GameData::highScore,
+                                  GameData::highScoreHard);
+    }
+};
+
+/// The sound-effect volume as the player set it.
+class VolumeReadout : public Component {
+  public:
+    Ref<Text> txt;
+    void Update() override {
+        SFXManager* sfx = SFXManager::Instance();
+        AudioSource* src = sfx ? sfx->source.get() : nullptr;
+        if (Text* t = txt.get())
+            t->text = src ? fmt::format("{}%", static_cast<int>(src->volume * 100 + 0.5f)) : "-";
+    }
+};
+
+/// A switch picture: a track in `track` with the knob on the right (on) or the left (off).
+std::shared_ptr<const Texture> SwitchPicture(bool on) {
+    constexpr int kW = 128, kH = 64;
+    auto t = std::make_shared<Texture>(kW, kH, 4);
+    const Color track = on ? look::kSecondary : look::kNeutral;
+    const float knobX = on ? kW - kH / 2.0f : kH / 2.0f;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            float cx = std::clamp(float(x) + 0.5f, kH / 2.0f, kW - kH / 2.0f);
+            float d = std::hypot(float(x) + 0.5f - cx, float(y) + 0.5f - kH / 2.0f);
+            float inTrack = std::clamp(kH / 2.0f - d, 0.0f, 1.0f);
+            float k = std::hypot(float(x) + 0.5f - knobX, float(y) + 0.5f - kH / 2.0f);
+            float inKnob = std::clamp(kH / 2.0f - 6 - k, 0.0f, 1.0f);
+            Color c = Color::Lerp(track, look::kInk, inKnob);
+            c.a = inTrack;
+            t->SetPixel(x, y, c);
+        }
+    t->wrapMode = Texture::Wrap::CLAMP;
+    return t;
+}
+
+GameObject* Panel(GameObject* screen, const std::string& name, const std::string& heading) {
+    GameObject* panel = look::Node(screen, name, {0, 0}, {1, 1});
+    look::Label(look::Box(panel, "Heading", {0.5f, 0.855f}, {680, 80}), heading, 60, look::kInk);
+    return panel;
+}
+
+Button* BackButton(GameObject* panel, MenuController* menu) {
+    Button* back = look::MakeButton(panel, "Back Button", "Back", {0.5f, 0.09f}, {300, 100}, {0, 0},
+                                    look::kNeutral, 40);
+    back->onClick.AddListener(menu, &MenuController::ChangePanel, 0);
+    return back;
+}
+
+}  // namespace
+
+void BuildHome() {
+    BuildKeepers();
+    // A game left the listener paused at its game over; the menus have no clock to lift it.
+    AudioListener::pause = false;
+    const std::vector<Ref<SongInfo>>& songs = library::Songs();
+
+    // Objects
+    GameObject* camera = GameObject::Create("Main Camera");
+    GameObject* menu = GameObject::Create("Menu");
+    GameObject* shopObject = GameObject::Create("Shop");
+    GameObject* screen = look::Screen("Home Screen");
+    look::Backdrop(screen);
+    GameObject* header = look::Box(screen, "Header", {0.5f, 0.955f}, {700, 70});
+    Button* toTitle = look::MakeButton(screen, "Title Button", "Title", {0, 1}, {150, 64},
+                                       {100, -62}, look::kNeutral, 28);
+
+    GameObject* hub = look::Node(screen, "Hub Panel", {0, 0}, {1, 1});
+    GameObject* gamesCaption = look::Box(hub, "Games Caption", {0.5f, 0.875f}, {670, 50});
+    GameObject* card = look::Box(hub, "Word Circle Card", {0.5f, 0.66f}, {670, 400});
+    GameObject* icon = look::Box(card, "Icon", {0, 1}, {190, 190}, {125, -125});
+    GameObject* iconWedge = look::Node(icon, "Wedge", {0, 0}, {1, 1});
+    GameObject* iconHub = look::Node(icon, "Hub", {0.26f, 0.26f}, {0.74f, 0.74f});
+    GameObject* cardTitle = look::Node(card, "Title", {0, 1}, {1, 1}, {250, -110}, {-20, -30});
+    GameObject* cardText = look::Node(card, "About", {0, 1}, {1, 1}, {250, -215}, {-30, -115});
+    GameObject* cardBest = look::Node(card, "Best", {0, 0}, {1, 0}, {30, 130}, {-30, 180});
+    Button* play = look::MakeButton(card, "Play Button", "Play", {0.5f, 0}, {290, 96}, {-160, 70},
+                                    look::kPrimary, 42);
+    Button* hard = look::MakeButton(card, "Hard Button", "Hard", {0.5f, 0}, {290, 96}, {160, 70},
+                                    look::kSecondary, 42, look::kInkDark);
+    GameObject* soon = look::Box(hub, "More Soon", {0.5f, 0.455f}, {670, 84});
+    Button* toSongs = look::MakeButton(hub, "Songs Button", "Songs", {0.5f, 0.33f}, {210, 110},
+                                       {-230, 0}, look::kNeutral, 38);
+    Button* toShop = look::MakeButton(hub, "Shop Button", "Shop", {0.5f, 0.33f}, {210, 110}, {0, 0},
+                                      look::kNeutral, 38);
+    Button* toSettings = look::MakeButton(hub, "Settings Button", "Settings", {0.5f, 0.33f},
+                                          {210, 110}, {230, 0}, look::kNeutral, 34);
+    GameObject* hubFooter = look::Box(hub, "Footer", {0.5f, 0.17f}, {670, 90});
+
+    GameObject* songsPanel = Panel(screen, "Songs Panel", "Pick a song");
+    GameObject* songsNote = look::Box(songsPanel, "Note", {0.5f, 0.8f}, {670, 44});
+    GameObject* shopPanel = Panel(screen, "Shop Panel", "Shop");
+    GameObject* settingsPanel = Panel(screen, "Settings Panel", "Settings");
+
+    GameObject* loading = look::Node(screen, "Loading Panel", {0, 0}, {1, 1});
+    GameObject* loadingShade = look::Node(loading, "Shade", {0, 0}, {1, 1});
+    GameObject* loadingBack = look::Box(loadingShade, "Bar Back", {0.5f, 0.45f}, {560, 36});
+    GameObject* loadingFill = look::Box(loading, "Bar Fill", {0.5f, 0.45f}, {548, 24});
+    GameObject* loadingLabel = look::Box(loading, "Label", {0.5f, 0.52f}, {600, 70});
+    GameObject* loadingTip = look::Box(loading, "Tip", {0.5f, 0.36f}, {620, 100});
+
+    // Components and values
+    camera->tag = "MainCamera";
+    camera->AddComponent<Camera>()->backgroundColor = look::kBackground;
+
+    look::Label(header, "LYRIC ARCADE", 46, look::kInk);
+    look::Label(gamesCaption, "Games", 32, look::kInkSoft, TextAnchor::MIDDLE_LEFT);
+    look::Card(card, {670, 400}, 36, look::kCard);
+    Image* iconTrack = look::Fill(icon, look::kCardLight);
+    iconTrack->sprite = look::Disc();
+    Image* iconWedgeImage = look::Fill(iconWedge, look::kPrimary);
+    iconWedgeImage->sprite = look::Disc();
+    iconWedgeImage->type = Image::Type::FILLED;
+    iconWedgeImage->fillOrigin = static_cast<int>(Image::Origin360::TOP);
+    iconWedgeImage->fillAmount = 0.25f;
+    look::Fill(iconHub, look::kCard)->sprite = look::Disc();
+    look::Label(cardTitle, "Word Circle", 50, look::kInk, TextAnchor::MIDDLE_LEFT);
+    look::Label(cardText, "Tap when the turning wedge covers the glowing letter.", 30,
+                look::kInkSoft, TextAnchor::UPPER_LEFT);
+    Text* bestText = look::Label(cardBest, "", 30, look::kAccent);
+    cardBest->AddComponent<WordCircleBest>();
+    look::Card(soon, {670, 84}, 28, look::kCardLight);
+    look::Label(look::Node(soon, "Label", {0, 0}, {1, 1}), "More games are on their way", 30,
+                look::kInkSoft);
+    look::Label(hubFooter, "Pick a song under Songs, or let the game choose one.", 28,
+                look::kInkSoft);
+
+    look::Label(songsNote, "Normal or hard, with the song of your choice", 28, look::kInkSoft);
+
+    auto* controller = menu->AddComponent<MenuController>();
+    controller->gameStartSceneName = "WordCircle";
+    controller->gameStartSceneNameHard = "WordCircleHard";
+    auto* theme = menu->AddComponent<MenuTheme>();
+    auto* shop = shopObject->AddComponent<ShopManager>();
+
+    // One row per song, by number, then the random pick: a number past the list.
+    const int rows = static_cast<int>(songs.size()) + 1;
+    for (int i = 0; i < rows; ++i) {
+        const bool random = i == rows - 1;
+        const SongInfo* song = random ? nullptr : songs[size_t(i)].get();
+        const float y = 0.69f - 0.115f * float(i);
+        GameObject* row =
+            look::Box(songsPanel, random ? "Random Row" : fmt::format("Song {}", i + 1), {0.5f, y},
+                      {670, 128});
+        look::Card(row, {670, 128}, 30, look::kCard);
+        GameObject* badge = look::Box(row, "Number", {0, 0.5f}, {76, 76}, {60, 0});
+        look::Fill(badge, random ? look::kAccent : look::kCardLight)->sprite = look::Disc();
+        look::Label(look::Node(badge, "Label", {0, 0}, {1, 1}),
+                    random ? "?" : std::to_string(i + 1), 38, random ? look::kInkDark : look::kInk);
+        GameObject* name = look::Node(row, "Name", {0, 0.5f}, {1, 1}, {115, -4}, {-300, -12});
+        look::Label(name, random ? "Random song" : song->songName, 32, look::kInk,
+                    TextAnchor::MIDDLE_LEFT);
+        GameObject* detail = look::Node(row, "Detail", {0, 0}, {1, 0.5f}, {115, 12}, {-300, 4});
+        look::Label(detail,
+                    random ? "a new one every time"
+                           : fmt::format("{} beats a minute", static_cast<int>(song->tempo)),
+                    24, look::kInkSoft, TextAnchor::MIDDLE_LEFT);
+        Button* rowPlay = look::MakeButton(row, "Play Button", "Play", {1, 0.5f}, {128, 76},
+                                           {-220, 0}, look::kPrimary, 30);
+        Button* rowHard = look::MakeButton(row, "Hard Button", "Hard", {1, 0.5f}, {128, 76},
+                                           {-80, 0}, look::kSecondary, 30, look::kInkDark);
+        rowPlay->onClick.AddListener(
+            controller, static_cast<void (MenuController::*)(int)>(&MenuController::StartGame), i);
+        rowHard->onClick.AddListener(
+            controller, static_cast<void (MenuController::*)(int)>(&MenuController::StartHardMode),
+            i);
+    }
+
+    // The shop: adverts away for good, and coins (there is no balance to keep them in).
+    GameObject* thanks = look::Box(shopPanel, "Thanks", {0.5f, 0.68f}, {670, 200});
+    look::Label(thanks, "Adverts are off.\nThank you for playing!", 34, look::kAccent);
+    GameObject* noAds = look::Box(shopPanel, "Remove Adverts", {0.5f, 0.68f}, {670, 220});
+    look::Card(noAds, {670, 220}, 34, look::kCard, true);
+    look::Label(look::Node(noAds, "Title", {0, 1}, {1, 1}, {40, -90}, {-40, -20}), "Remove adverts",
+                42, look::kInk, TextAnchor::MIDDLE_LEFT);
+    look::Label(look::Node(noAds, "About", {0, 0}, {0.62f, 1}, {40, 20}, {0, -95}),
+                "No more adverts between games, for good.", 28, look::kInkSoft,
+                TextAnchor::UPPER_LEFT);
+    Button* removeAds = look::MakeButton(noAds, "Remove Button", "Remove", {1, 0}, {200, 90},
+                                         {-130, 70}, look::kPrimary, 34);
+    noAds->AddComponent<NoAdsUI>();
+    std::vector<std::pair<int, float>> packs{{100, 0.45f}, {500, 0.29f}};
+    for (auto [coins, y] : packs) {
+        GameObject* pack =
+            look::Box(shopPanel, fmt::format("{} Coins", coins), {0.5f, y}, {670, 150});
+        look::Card(pack, {670, 150}, 30, look::kCard);
+        look::Fill(look::Box(pack, "Coin", {0, 0.5f}, {84, 84}, {72, 0}), look::kAccent)->sprite =
+            look::Disc();
+        look::Label(look::Node(pack, "Label", {0, 0}, {1, 1}, {140, 0}, {-260, 0}),
+                    fmt::format("{} coins", coins), 38, look::kInk, TextAnchor::MIDDLE_LEFT);
+        Button* buy = look::MakeButton(pack, "Buy Button", "Get", {1, 0.5f}, {200, 90}, {-130, 0},
+                                       look::kSecondary, 34, look::kInkDark);
+        buy->onClick.AddListener(shop, &ShopManager::BuyCoins, coins);
+    }
+
+    // Settings: the song mode switch and the sound-effect volume.
+    GameObject* songCard = look::Box(settingsPanel, "Song Mode", {0.5f, 0.68f}, {670, 200});
+    look::Card(songCard, {670, 200}, 34, look::kCard);
+    look::Label(look::Node(songCard, "Title", {0, 1}, {1, 1}, {40, -95}, {-220, -25}), "Song mode",
+                42, look::kInk, TextAnchor::MIDDLE_LEFT);
+    look::Label(look::Node(songCard, "About", {0, 0}, {1, 1}, {40, 25}, {-220, -100}),
+                "Hear the songs while you play", 28, look::kInkSoft, TextAnchor::UPPER_LEFT);
+    GameObject* switchObject = look::Box(songCard, "Switch", {1, 0.5f}, {160, 80}, {-110, 0});
+    Image* switchImage = look::Fill(switchObject, Color::white(), true);
+    auto* songToggle = switchObject->AddComponent<Toggle>();
+    auto* songToggleLook = switchObject->AddComponent<SongModeToggleUI>();
+    songToggleLook->onSprite = SwitchPicture(true);
+    songToggleLook->offSprite = SwitchPicture(false);
+    switchImage->sprite = songToggleLook->onSprite;
+
+    GameObject* volumeCard = look::Box(settingsPanel, "Sound Effects", {0.5f, 0.46f}, {670, 250});
+    look::Card(volumeCard, {670, 250}, 34, look::kCard);
+    look::Label(look::Node(volumeCard, "Title", {0, 1}, {1, 1}, {40, -95}, {-200, -25}),
+                "Sound effects", 42, look::kInk, TextAnchor::MIDDLE_LEFT);
+    GameObject* volume = look::Node(volumeCard, "Volume", {1, 1}, {1, 1}, {-200, -95}, {-40, -25});
+    Text* volumeText = look::Label(volume, "", 40, look::kAccent, TextAnchor::MIDDLE_RIGHT);
+    volume->AddComponent<VolumeReadout>();
+    const std::vector<std::pair<std::string, float>> levels{
+        {"Off", 0.0f}, {"Low", 0.35f}, {"Mid", 0.7f}, {"Full", 1.0f}};
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const float level = levels[i].second;
+        Button* b =
+            look::MakeButton(volumeCard, levels[i].first + " Button", levels[i].first, {0.5f, 0},
+                             {140, 84}, {-234 + 156 * float(i), 72}, look::kNeutral, 32);
+        b->onClick.AddListener([level] {
+            if (SFXManager* sfx = SFXManager::Instance()) sfx->SetVolume(level);
+        });
+    }
+
+    look::Fill(loadingShade, look::kBackground, true);
+    look::Card(loadingBack, {560, 36}, 18, look::kCardLight);
+    Image* fill = look::Card(loadingFill, {548, 24}, 12, look::kAccent);
+    fill->type = Image::Type::FILLED;
+    fill->fillMethod = Image::FillMethod::HORIZONTAL;
+    fill->fillAmount = 0;
+    look::Label(loadingLabel, "Loading\u2026", 52, look::kInk);
+    look::Label(loadingTip, "Every hit turns the wedge the other way.", 30, look::kInkSoft);
+    auto* transition = loading->AddComponent<SceneTransition>();
+    loading->SetActive(false);
+
+    // References
+    controller->panelList = {hub, songsPanel, shopPanel, settingsPanel};
+    controller->transition = transition;
+    controller->songMode = songToggle;
+    transition->loadingPanel = loading;
+    songToggleLook->btnImage = switchImage;
+    songToggleLook->toggle = songToggle;
+    auto* toggleSound = switchObject->AddComponent<SoundHandler>();
+    songToggle->onValueChanged.AddListener(toggleSound, &SoundHandler::PlaySFX,
+                                           std::string("Click"));
+    cardBest->GetComponent<WordCircleBest>()->txt = bestText;
+    volume->GetComponent<VolumeReadout>()->txt = volumeText;
+    shop->shop = library::ShopItems();
+    theme->theme = library::MenuColors();
+    theme->primaries = {play->gameObject()->GetComponent<Image>(), iconWedgeImage};
+    theme->secondaries = {hard->gameObject()->GetComponent<Image>()};
+
+    toTitle->onClick.AddListener(controller, &MenuController::BackToMainMenu);
+    play->onClick.AddListener(controller,
+                              static_cast<void (MenuController::*)()>(&MenuController::StartGame));
+    hard->onClick.AddListener(
+        controller, static_cast<void (MenuController::*)()>(&MenuController::StartHardMode));
+    toSongs->onClick.AddListener(controller, &MenuController::ChangePanel, 1);
+    toShop->onClick.AddListener(controller, &MenuController::ChangePanel, 2);
+    toSettings->onClick.AddListener(controller, &MenuController::ChangePanel, 3);
+    removeAds->onClick.AddListener(shop, &ShopManager::RemoveAds);
+    BackButton(songsPanel, controller);
+    BackButton(shopPanel, controller);
+    BackButton(settingsPanel, controller);
+}
+
+}  // namespace content

@@ -1,0 +1,37 @@
+#include "content/library.h"
+#include "content/scenes.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/game_object.h"
+#include "game/core/ad_initializer.h"
+#include "game/core/game_data.h"
+#include "game/services/sfx_manager.h"
+
+namespace content {
+
+void BuildKeepers() {
+    // Objects
+    GameObject* data = GameObject::Create("Game Data");
+    GameObject* sfx = GameObject::Create("SFX");
+    GameObject* adverts = GameObject::Create("Adverts");
+
+    // Components and values
+    data->AddComponent<GameData>();
+
+    auto* normal = sfx->AddComponent<AudioSource>();
+    normal->playOnAwake = false;
+    normal->volume = 0.75f;
+    auto* soft = sfx->AddComponent<AudioSource>();
+    soft->playOnAwake = false;
+    soft->volume = 0.35f;
+    auto* player = sfx->AddComponent<SFXManager>();
+
+    auto* ads = adverts->AddComponent<AdInitializer>();
+    ads->testMode = true;
+
+    // References
+    player->source = normal;
+    player->lowSource = soft;
+    player->soundSet = library::Sounds();
+}
+
+}  // namespace content

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/object.h"
+
+class GameEvent;
+class Shop;
+class SongInfo;
+class SoundSet;
+class TextManager;
+class Theme;
+
+/// The game's data assets: made once, on first use, and kept for the whole run, as assets are
+/// (a word list built in one scene is the same list in the next).
+namespace library {
+
+/// The songs in menu order (song number i is entry i), with their tempos and lyric sheets.
+/// Their audio is loaded by `LoadSongAudio`.
+const std::vector<Ref<SongInfo>>& Songs();
+/// Loads the audio of the song a game scene will play: song `songNumber`, or every song when
+/// the number picks none (the scene then draws one at random). Each song is read once a run.
+void LoadSongAudio(int songNumber);
+/// The word lists: entry k holds the words of k + 2 letters.
+const std::vector<Ref<TextManager>>& WordLists();
+/// The sound effects by name: "Accept", "Action", "Side", "opaling" and "Click".
+Ref<SoundSet> Sounds();
+/// The menus' colours.
+Ref<Theme> MenuColors();
+Ref<Shop> ShopItems();
+/// Raised by the music clock at every new bar.
+Ref<GameEvent> NextBar();
+
+}  // namespace library

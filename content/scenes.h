@@ -1,0 +1,17 @@
+#pragma once
+
+/// The scene builders, one file each. Every scene reads like an authored one: objects,
+/// components, values, references.
+namespace content {
+
+/// GameData, the sound-effect player and the advert start-up: every scene holds them, so
+/// that any scene can be the first one; copies in later scenes remove themselves.
+void BuildKeepers();
+
+void BuildBasicMainMenu();
+void BuildHome();
+/// The word circle game; `hardMode` marks the scene as a hard-mode one.
+void BuildWordCircle(bool hardMode);
+void BuildWordCircleHard();
+
+}  // namespace content
