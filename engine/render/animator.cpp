@@ -126,10 +126,11 @@ void Animator::Update() {
 }
 
 Matrix4x4 AnimatorLink::RenderMatrix(const Component& self) {
+    if (!transform_) transform_ = self.transform();
     if (epoch_ != Animator::epoch()) {
         epoch_ = Animator::epoch();
         animator_ = nullptr;
-        for (const Transform* t = self.transform(); t; t = t->parent()) {
+        for (const Transform* t = transform_; t; t = t->parent()) {
             Animator* a = t->gameObject()->GetComponent<Animator>();
             if (a && a->isActiveAndEnabled()) {
                 animator_ = a;
@@ -137,7 +138,7 @@ Matrix4x4 AnimatorLink::RenderMatrix(const Component& self) {
             }
         }
     }
-    Matrix4x4 world = self.transform()->localToWorldMatrix();
+    Matrix4x4 world = transform_->localToWorldMatrix();
     Animator* a = animator_.get();
     if (!a || !a->isActiveAndEnabled()) return world;
     if (a->gameObject() == self.gameObject()) return world * a->pose();

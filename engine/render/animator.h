@@ -8,6 +8,8 @@
 #include "engine/core/object.h"
 #include "engine/math/matrix4x4.h"
 
+class Transform;
+
 /// Named bool, float and trigger parameters, and procedural poses that follow them. The
 /// renderers draw the animator's object and everything below it in the pose; the transforms
 /// themselves are never moved, so game code keeps full control of positions.
@@ -82,9 +84,15 @@ class AnimatorLink {
     /// The world matrix `self` is drawn with: its transform's, posed by the nearest enabled
     /// animator on its object or an ancestor.
     Matrix4x4 RenderMatrix(const Component& self);
-    void Reset() { epoch_ = 0; }
+    /// Call when `self` is enabled.
+    void Reset(const Component& self) {
+        epoch_ = 0;
+        transform_ = self.transform();
+    }
 
   private:
     Ref<Animator> animator_;
     uint64_t epoch_ = 0;
+    // Kept so that drawing many renderers need not visit their objects.
+    const Transform* transform_ = nullptr;
 };

@@ -27,22 +27,26 @@ precision highp float;
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 iModel0;
-layout(location = 4) in vec4 iModel1;
-layout(location = 5) in vec4 iModel2;
-layout(location = 6) in vec4 iModel3;
-layout(location = 7) in vec4 iColor;
-layout(location = 8) in vec4 iUvTransform;
+layout(location = 3) in vec4 iRow0;
+layout(location = 4) in vec4 iRow1;
+layout(location = 5) in vec4 iRow2;
+layout(location = 6) in vec4 iColor;
+layout(location = 7) in vec4 iUvTransform;
 uniform mat4 uViewProjection;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
-    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-    vNormal = transpose(inverse(mat3(model))) * aNormal;
+    vec4 p = vec4(aPosition, 1.0);
+    vec3 world = vec3(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p));
+    // For a rotation-and-scale matrix M the inverse transpose is M divided by the squared
+    // column lengths, which is far cheaper than inverting per vertex.
+    mat3 m = transpose(mat3(iRow0.xyz, iRow1.xyz, iRow2.xyz));
+    vec3 scale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+    vNormal = m * (aNormal / max(scale2, vec3(1e-12)));
     vUv = aUv * iUvTransform.xy + iUvTransform.zw;
     vColor = iColor;
-    gl_Position = uViewProjection * (model * vec4(aPosition, 1.0));
+    gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
 
@@ -97,8 +101,10 @@ void main() {
 }
 )";
 
-// Per instance: the model matrix's four columns, the colour, the texture scale and offset.
-constexpr int kInstanceFloats = 24;
+// Per instance: the model matrix's top three rows (the last is always 0 0 0 1), the colour,
+// the texture scale and offset.
+constexpr int kInstanceFloats = 20;
+constexpr GLuint kInstanceAttributes = 5;
 constexpr GLsizei kInstanceStride = kInstanceFloats * sizeof(float);
 constexpr int kMeshFloats = 8;
 constexpr int kOverlayFloats = 8;
@@ -148,10 +154,10 @@ GLuint Link(const char* version, const char* vs, const char* fs, std::string& er
     return p;
 }
 
-void PutMatrix(float* out, const Matrix4x4& m) {
-    for (int c = 0; c < 4; ++c)
-        for (int r = 0; r < 4; ++r)
-            out[c * 4 + r] = m.m[c][r];
+void PutRows(float* out, const Matrix4x4& m) {
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c)
+            out[r * 4 + c] = m.m[c][r];
 }
 
 bool SameBatch(const auto& a, const auto& b) {
@@ -315,7 +321,7 @@ const GlRenderer::GpuMesh& GlRenderer::MeshFor(const Mesh& mesh) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(6 * sizeof(float)));
-    for (GLuint a = 3; a <= 8; ++a) {
+    for (GLuint a = 3; a < 3 + kInstanceAttributes; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
     }
@@ -464,32 +470,43 @@ void GlRenderer::DrawCamera(const Camera& camera, RenderStats& stats) {
     const Vector3 eye = camera.transform()->position();
     const Vector3 forward = camera.transform()->forward();
 
+    // Opaque objects in batches of one mesh and texture; blended ones from back to front.
+    // The keys sit side by side so that sorting does not wander through the items.
+    opaqueKeys_.clear();
+    blendedKeys_.clear();
+    for (uint32_t i = 0; i < items_.size(); ++i) {
+        const Item& it = items_[i];
+        if (it.blend) {
+            blendedKeys_.push_back({-Vector3::Dot(it.position - eye, forward), i});
+        } else {
+            uint32_t flags = (it.lit ? 2u : 0u) | (it.doubleSided ? 1u : 0u);
+            opaqueKeys_.push_back({it.textureId, it.meshId, (uint64_t(flags) << 32) | i});
+        }
+    }
+    std::sort(opaqueKeys_.begin(), opaqueKeys_.end(), [](const OpaqueKey& a, const OpaqueKey& b) {
+        if (a.texture != b.texture) return a.texture < b.texture;
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        return a.rest < b.rest;
+    });
+    std::sort(blendedKeys_.begin(), blendedKeys_.end(),
+              [](const BlendedKey& a, const BlendedKey& b) {
+                  return a.depth != b.depth ? a.depth < b.depth : a.index < b.index;
+              });
     opaque_.clear();
     blended_.clear();
-    for (uint32_t i = 0; i < items_.size(); ++i)
-        (items_[i].blend ? blended_ : opaque_).push_back(i);
-    // Opaque objects in batches of one mesh and texture; blended ones from back to front.
-    std::sort(opaque_.begin(), opaque_.end(), [this](uint32_t a, uint32_t b) {
-        const Item &x = items_[a], &y = items_[b];
-        if (x.textureId != y.textureId) return x.textureId < y.textureId;
-        if (x.meshId != y.meshId) return x.meshId < y.meshId;
-        if (x.lit != y.lit) return x.lit < y.lit;
-        if (x.doubleSided != y.doubleSided) return x.doubleSided < y.doubleSided;
-        return a < b;
-    });
-    std::stable_sort(blended_.begin(), blended_.end(), [&](uint32_t a, uint32_t b) {
-        return Vector3::Dot(items_[a].position - eye, forward) >
-               Vector3::Dot(items_[b].position - eye, forward);
-    });
+    for (const OpaqueKey& k : opaqueKeys_)
+        opaque_.push_back(static_cast<uint32_t>(k.rest));
+    for (const BlendedKey& k : blendedKeys_)
+        blended_.push_back(k.index);
 
     instanceData_.resize((opaque_.size() + blended_.size()) * kInstanceFloats);
     float* out = instanceData_.data();
     for (const auto* list : {&opaque_, &blended_})
         for (uint32_t i : *list) {
             const Item& it = items_[i];
-            PutMatrix(out, it.model);
-            out[16] = it.color.r, out[17] = it.color.g, out[18] = it.color.b, out[19] = it.color.a;
-            std::copy_n(it.uvTransform, 4, out + 20);
+            PutRows(out, it.model);
+            out[12] = it.color.r, out[13] = it.color.g, out[14] = it.color.b, out[15] = it.color.a;
+            std::copy_n(it.uvTransform, 4, out + 16);
             out += kInstanceFloats;
         }
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
@@ -553,7 +570,7 @@ void GlRenderer::DrawRun(const std::vector<uint32_t>& order, size_t begin, size_
     // Point the instance attributes at this run's slice of the instance buffer.
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     const size_t base = firstInstance * kInstanceStride;
-    for (GLuint a = 0; a < 6; ++a)
+    for (GLuint a = 0; a < kInstanceAttributes; ++a)
         glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
                               reinterpret_cast<void*>(base + a * 4 * sizeof(float)));
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,

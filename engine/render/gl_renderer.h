@@ -88,7 +88,18 @@ class GlRenderer {
     std::unordered_map<uint64_t, GpuTexture> textures_;
     uint64_t frame_ = 0;
 
+    struct OpaqueKey {
+        uint64_t texture, mesh;
+        uint64_t rest;  // flags above, item index below
+    };
+    struct BlendedKey {
+        float depth;  // negated: the farthest sorts first
+        uint32_t index;
+    };
+
     std::vector<Item> items_;
+    std::vector<OpaqueKey> opaqueKeys_;
+    std::vector<BlendedKey> blendedKeys_;
     std::vector<uint32_t> opaque_, blended_;
     std::vector<float> instanceData_;
     std::vector<float> scratch_;

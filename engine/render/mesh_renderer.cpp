@@ -3,7 +3,7 @@
 #include "engine/core/game_object.h"
 
 void MeshRenderer::OnEnable() {
-    link_.Reset();
+    link_.Reset(*this);
     slot_ = enabled_.size();
     enabled_.push_back(this);
 }

@@ -17,8 +17,7 @@ class GameObject;
 class MeshRenderer : public Component {
   public:
     MeshRenderer() { receivesFrameSteps_ = false; }
-    MeshRenderer(const MeshRenderer& o)
-        : Component(o), mesh(o.mesh), material(o.material), link_(o.link_) {}
+    MeshRenderer(const MeshRenderer& o) : Component(o), mesh(o.mesh), material(o.material) {}
 
     std::shared_ptr<const Mesh> mesh;
     /// This renderer's own material: change its colour freely.

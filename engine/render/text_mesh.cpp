@@ -19,8 +19,7 @@ TextMesh::TextMesh(const TextMesh& o)
       lineSpacing(o.lineSpacing),
       font(o.font),
       built_(o.built_),
-      mesh_(o.mesh_),
-      link_(o.link_) {}
+      mesh_(o.mesh_) {}
 
 float TextMesh::emSize() const {
     return static_cast<float>(fontSize > 0 ? fontSize : kDefaultFontSize) * characterSize * 0.1f;
@@ -68,7 +67,7 @@ std::shared_ptr<const Mesh> TextMesh::mesh() const {
 }
 
 void TextMesh::OnEnable() {
-    link_.Reset();
+    link_.Reset(*this);
     enabled_.push_back(this);
 }
 
