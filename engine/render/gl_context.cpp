@@ -117,12 +117,12 @@ class SdlWindowContext : public GlContext {
 
 class EglContext : public GlContext {
   public:
+    // The display stays initialised: EGL shares one per process among all its contexts, and
+    // unloading the driver on every context would cost a reload on the next.
     ~EglContext() override {
-        if (display_ != EGL_NO_DISPLAY) {
-            eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-            if (context_ != EGL_NO_CONTEXT) eglDestroyContext(display_, context_);
-            eglTerminate(display_);
-        }
+        if (display_ == EGL_NO_DISPLAY) return;
+        eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        if (context_ != EGL_NO_CONTEXT) eglDestroyContext(display_, context_);
     }
 
     bool Create(bool gles, std::string& error) {
