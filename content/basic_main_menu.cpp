@@ -3,7 +3,6 @@
 #include "content/library.h"
 #include "content/look.h"
 #include "content/scenes.h"
-#include "engine/audio/audio_settings.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
@@ -39,8 +38,6 @@ class BestScores : public Component {
 
 void BuildBasicMainMenu() {
     BuildKeepers();
-    // A game left the listener paused at its game over; the menus have no clock to lift it.
-    AudioListener::pause = false;
 
     // Objects
     GameObject* camera = GameObject::Create("Main Camera");

@@ -8,7 +8,6 @@
 #include "content/library.h"
 #include "content/look.h"
 #include "content/scenes.h"
-#include "engine/audio/audio_settings.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
@@ -91,8 +90,6 @@ Button* BackButton(GameObject* panel, MenuController* menu) {
 
 void BuildHome() {
     BuildKeepers();
-    // A game left the listener paused at its game over; the menus have no clock to lift it.
-    AudioListener::pause = false;
     const std::vector<Ref<SongInfo>>& songs = library::Songs();
 
     // Objects
@@ -128,7 +125,7 @@ void BuildHome() {
     GameObject* hubFooter = look::Box(hub, "Footer", {0.5f, 0.17f}, {670, 90});
 
     GameObject* songsPanel = Panel(screen, "Songs Panel", "Pick a song");
-    GameObject* songsNote = look::Box(songsPanel, "Note", {0.5f, 0.8f}, {670, 44});
+    GameObject* songsNote = look::Box(songsPanel, "Note", {0.5f, 0.795f}, {670, 44});
     GameObject* shopPanel = Panel(screen, "Shop Panel", "Shop");
     GameObject* settingsPanel = Panel(screen, "Settings Panel", "Settings");
 
@@ -165,7 +162,7 @@ void BuildHome() {
     look::Label(hubFooter, "Pick a song under Songs, or let the game choose one.", 28,
                 look::kInkSoft);
 
-    look::Label(songsNote, "Normal or hard, with the song of your choice", 28, look::kInkSoft);
+    look::Label(songsNote, "Any song, in normal or hard mode", 30, look::kInkSoft);
 
     auto* controller = menu->AddComponent<MenuController>();
     controller->gameStartSceneName = "WordCircle";
@@ -178,7 +175,7 @@ void BuildHome() {
     for (int i = 0; i < rows; ++i) {
         const bool random = i == rows - 1;
         const SongInfo* song = random ? nullptr : songs[size_t(i)].get();
-        const float y = 0.69f - 0.115f * float(i);
+        const float y = 0.68f - 0.118f * float(i);
         GameObject* row =
             look::Box(songsPanel, random ? "Random Row" : fmt::format("Song {}", i + 1), {0.5f, y},
                       {670, 128});
@@ -187,18 +184,20 @@ void BuildHome() {
         look::Fill(badge, random ? look::kAccent : look::kCardLight)->sprite = look::Disc();
         look::Label(look::Node(badge, "Label", {0, 0}, {1, 1}),
                     random ? "?" : std::to_string(i + 1), 38, random ? look::kInkDark : look::kInk);
-        GameObject* name = look::Node(row, "Name", {0, 0.5f}, {1, 1}, {115, -4}, {-300, -12});
-        look::Label(name, random ? "Random song" : song->songName, 32, look::kInk,
-                    TextAnchor::MIDDLE_LEFT);
-        GameObject* detail = look::Node(row, "Detail", {0, 0}, {1, 0.5f}, {115, 12}, {-300, 4});
+        GameObject* name = look::Node(row, "Name", {0, 0.5f}, {1, 1}, {112, -6}, {-270, -14});
+        look::Label(name, random ? "Random song" : song->songName, 30, look::kInk,
+                    TextAnchor::MIDDLE_LEFT)
+            ->wrap = false;
+        GameObject* detail = look::Node(row, "Detail", {0, 0}, {1, 0.5f}, {112, 14}, {-270, 4});
         look::Label(detail,
                     random ? "a new one every time"
                            : fmt::format("{} beats a minute", static_cast<int>(song->tempo)),
-                    24, look::kInkSoft, TextAnchor::MIDDLE_LEFT);
-        Button* rowPlay = look::MakeButton(row, "Play Button", "Play", {1, 0.5f}, {128, 76},
-                                           {-220, 0}, look::kPrimary, 30);
-        Button* rowHard = look::MakeButton(row, "Hard Button", "Hard", {1, 0.5f}, {128, 76},
-                                           {-80, 0}, look::kSecondary, 30, look::kInkDark);
+                    22, look::kInkSoft, TextAnchor::MIDDLE_LEFT)
+            ->wrap = false;
+        Button* rowPlay = look::MakeButton(row, "Play Button", "Play", {1, 0.5f}, {116, 72},
+                                           {-196, 0}, look::kPrimary, 28);
+        Button* rowHard = look::MakeButton(row, "Hard Button", "Hard", {1, 0.5f}, {116, 72},
+                                           {-70, 0}, look::kSecondary, 28, look::kInkDark);
         rowPlay->onClick.AddListener(
             controller, static_cast<void (MenuController::*)(int)>(&MenuController::StartGame), i);
         rowHard->onClick.AddListener(
@@ -274,7 +273,7 @@ void BuildHome() {
     fill->fillMethod = Image::FillMethod::HORIZONTAL;
     fill->fillAmount = 0;
     look::Label(loadingLabel, "Loading\u2026", 52, look::kInk);
-    look::Label(loadingTip, "Every hit turns the wedge the other way.", 30, look::kInkSoft);
+    look::Label(loadingTip, "Each hit turns the wedge around.", 30, look::kInkSoft);
     auto* transition = loading->AddComponent<SceneTransition>();
     loading->SetActive(false);
 

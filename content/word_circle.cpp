@@ -109,13 +109,13 @@ void BuildWordCircle(bool hardMode) {
     GameObject* pauseText = look::Node(pauseCard, "About", {0, 1}, {1, 1}, {40, -260}, {-40, -160});
 
     GameObject* overPanel = look::Node(screen, "Game Over Panel", {0, 0}, {1, 1});
-    GameObject* overCard = look::Box(overPanel, "Card", {0.5f, 0.5f}, {650, 1000});
+    GameObject* overCard = look::Box(overPanel, "Card", {0.5f, 0.5f}, {650, 900});
     GameObject* overTitle = look::Node(overCard, "Title", {0, 1}, {1, 1}, {0, -140}, {0, -50});
     GameObject* overText =
         look::Node(overCard, "Description", {0, 1}, {1, 1}, {40, -230}, {-40, -145});
     GameObject* overScore = look::Node(overCard, "Score", {0, 1}, {1, 1}, {0, -350}, {0, -250});
     GameObject* overBest = look::Node(overCard, "High Score", {0, 1}, {1, 1}, {0, -420}, {0, -360});
-    GameObject* promo = look::Node(overCard, "Promotion", {0, 0}, {1, 0}, {40, 200}, {-40, 440});
+    GameObject* promo = look::Node(overCard, "Promotion", {0, 0}, {1, 0}, {40, 190}, {-40, 420});
     GameObject* cover = look::Box(promo, "Cover", {0, 0.5f}, {180, 180}, {110, 0});
     GameObject* promoText = look::Node(promo, "Text", {0, 0}, {1, 1}, {220, 20}, {-20, -20});
 
@@ -153,7 +153,7 @@ void BuildWordCircle(bool hardMode) {
     groundLyrics->transform()->localPosition = {0, 0.5f, 3};
     // The back copy sits just behind and below the front one: the line's shadow.
     lyricBack->transform()->SetParent(groundLyrics->transform(), false);
-    lyricBack->transform()->localPosition = {0.04f, -0.05f, 0.02f};
+    lyricBack->transform()->localPosition = {0.025f, -0.03f, 0.01f};
     lyricFront->transform()->SetParent(groundLyrics->transform(), false);
     for (GameObject* o : {lyricBack, lyricFront}) {
         auto* mesh = o->AddComponent<TextMesh>();
@@ -248,7 +248,7 @@ void BuildWordCircle(bool hardMode) {
     pausePanel->SetActive(false);
 
     look::Fill(overPanel, look::kShade, true);
-    look::Card(overCard, {650, 1000}, 48, look::kCard, true);
+    look::Card(overCard, {650, 900}, 48, look::kCard, true);
     look::Label(overTitle, "Game Over", 72, look::kInk);
     auto* description = overText->AddComponent<GameOverDescription>();
     Text* descriptionText = look::Label(overText, "", 32, look::kInkSoft);
@@ -265,7 +265,7 @@ void BuildWordCircle(bool hardMode) {
     finalBest->prefix = "New high score!";
     finalBest->noHighScoreColor = look::kInkSoft;
     finalBest->highScoreColor = look::kAccent;
-    look::Card(promo, {570, 240}, 30, look::kCardLight);
+    look::Card(promo, {570, 230}, 30, look::kCardLight);
     Image* coverImage = look::Fill(cover, Color::white());
     auto* promotion = promoText->AddComponent<GameOverPromo>();
     Text* promotionText = look::Label(promoText, "", 30, look::kInk, TextAnchor::MIDDLE_LEFT);
