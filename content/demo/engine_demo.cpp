@@ -173,8 +173,9 @@ void BuildDemoLook(GameObject* boxes[5], GameObject* orbTemplate) {
     ground->transform()->localPosition = {0, -1, 12};
     ground->transform()->localScale = {3, 1, 3};
     auto* groundRend = ground->GetComponent<MeshRenderer>();
-    groundRend->material.mainTexture =
-        Texture::Checker(64, 8, Color::Rgb255(70, 80, 110), Color::Rgb255(90, 100, 135));
+    auto checker = Texture::Checker(64, 8, Color::Rgb255(70, 80, 110), Color::Rgb255(90, 100, 135));
+    checker->filterMode = Texture::Filter::BILINEAR;  // smooth towards the horizon
+    groundRend->material.mainTexture = checker;
     groundRend->material.mainTextureScale = {9, 9};
 
     const Color palette[5] = {Color::Rgb255(235, 87, 87), Color::Rgb255(242, 153, 74),
