@@ -2,16 +2,23 @@
 
 #include <vector>
 
-TextBlock Text::Layout(float width) const {
+const TextBlock& Text::Layout(float width) const {
     const Font* f = font ? font.get() : Font::Default().get();
-    if (!f) return {};
+    Key key{text, fontSize, alignment, wrap, lineSpacing, width, f};
+    if (key == built_) return block_;
+    built_ = std::move(key);
+    if (!f) {
+        block_ = {};
+        return block_;
+    }
     TextLayoutOptions o;
     o.size = static_cast<float>(fontSize);
     o.alignment = AlignmentOf(alignment);
     o.lineSpacing = lineSpacing;
     o.wrapWidth = wrap ? width : 0;
     o.alignWidth = width;
-    return LayoutText(*f, text, o);
+    block_ = LayoutText(*f, text, o);
+    return block_;
 }
 
 void Text::Populate(const UiFrame& frame, OverlayBatch& out) const {
@@ -19,7 +26,7 @@ void Text::Populate(const UiFrame& frame, OverlayBatch& out) const {
     const std::shared_ptr<const Font> f = font ? font : Font::Default();
     if (!f) return;
     const Rect& r = frame.rect;
-    TextBlock block = Layout(r.width);
+    const TextBlock& block = Layout(r.width);
     int row = static_cast<int>(alignment) / 3;
     float top = row == 0   ? r.yMax()
                 : row == 1 ? r.y + r.height / 2 + block.size.y / 2

@@ -22,7 +22,21 @@ class Text : public Graphic {
     /// Null uses the game's font.
     std::shared_ptr<const Font> font;
 
-    /// The layout in a rectangle `width` canvas units wide, relative to its top-left corner.
-    TextBlock Layout(float width) const;
+    /// The layout in a rectangle `width` canvas units wide, relative to its top-left corner;
+    /// laid out again only when the text, its settings or the width change.
+    const TextBlock& Layout(float width) const;
     void Populate(const UiFrame& frame, OverlayBatch& out) const override;
+
+  private:
+    struct Key {
+        std::string text;
+        int fontSize = -1;
+        TextAnchor alignment = TextAnchor::UPPER_LEFT;
+        bool wrap = false;
+        float lineSpacing = 0, width = -1;
+        const Font* font = nullptr;
+        bool operator==(const Key&) const = default;
+    };
+    mutable Key built_;
+    mutable TextBlock block_;
 };
