@@ -89,11 +89,12 @@ int main(int argc, char** argv) {
     report.frameMs.reserve(opt.frames ? static_cast<size_t>(*opt.frames) : 4096);
     using Clock = std::chrono::steady_clock;
     RenderModule* render = engine.GetModule<RenderModule>();
+    const bool windowed = !headless && render && render->windowed();
     bool shotRequested = false;
     auto last = Clock::now();
     while (!stopRequested && !limits.Reached(report.frames, Time::unscaledTimeAsDouble)) {
         double delta = kHeadlessFrame;
-        if (!headless) {
+        if (windowed) {
             // Window mode: real frame times, and the window's events feed the input module.
             if (!render->PumpEvents([](const SDL_Event& e) { FeedSdlInputEvent(e); })) break;
             auto now = Clock::now();
@@ -113,7 +114,7 @@ int main(int argc, char** argv) {
         if (headless && render) ms = std::max(0.0, ms - render->lastRenderMs());
         report.frameMs.push_back(ms);
         ++report.frames;
-        if (!headless) render->Present();
+        if (windowed) render->Present();
     }
     // Stopped early (window closed, signal) or no frame ran: draw what is there now.
     if (!opt.screenshot.empty() && !shotRequested && render) {
