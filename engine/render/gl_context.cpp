@@ -76,7 +76,8 @@ class SdlWindowContext : public GlContext {
             return false;
         }
         SDL_GL_MakeCurrent(window_, context_);
-        if (SDL_GL_SetSwapInterval(1) != 0) Log::Info("Render: vsync is not available");
+        vsync_ = SDL_GL_SetSwapInterval(1) == 0;
+        if (!vsync_) Log::Info("Render: vsync is not available; frames are paced at 60 a second");
         int dw = 0, dh = 0;
         DrawableSize(dw, dh);
         Screen::SetSize(dw, dh);
@@ -87,6 +88,7 @@ class SdlWindowContext : public GlContext {
     bool isWindow() const override { return true; }
     void MakeCurrent() override { SDL_GL_MakeCurrent(window_, context_); }
     void Swap() override { SDL_GL_SwapWindow(window_); }
+    bool vsync() const override { return vsync_; }
     void DrawableSize(int& w, int& h) const override {
         SDL_GL_GetDrawableSize(window_, &w, &h);
         if (w <= 0 || h <= 0) SDL_GetWindowSize(window_, &w, &h);
@@ -113,6 +115,7 @@ class SdlWindowContext : public GlContext {
     SDL_GLContext context_ = nullptr;
     bool es_ = false;
     bool videoStarted_ = false;
+    bool vsync_ = false;
 };
 
 class EglContext : public GlContext {

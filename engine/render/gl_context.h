@@ -26,6 +26,8 @@ class GlContext {
     virtual void MakeCurrent() = 0;
     /// Shows the default framebuffer (window only).
     virtual void Swap() {}
+    /// Whether `Swap` waits for the display's refresh.
+    virtual bool vsync() const { return false; }
     /// Window only: handles the pending SDL events (resizes update `Screen`) and hands each
     /// to `forward`. False once the window has been closed.
     virtual bool PumpEvents(const std::function<void(const SDL_Event&)>& /*forward*/) {

@@ -1,6 +1,7 @@
 #include "engine/render/render_module.h"
 
 #include <chrono>
+#include <thread>
 
 #include "engine/core/log.h"
 #include "engine/render/gl_context.h"
@@ -97,7 +98,15 @@ void RenderModule::RenderNow() {
 }
 
 void RenderModule::Present() {
-    if (context_ && context_->isWindow() && renderer_ && renderer_->ok()) context_->Swap();
+    if (!context_ || !context_->isWindow() || !renderer_ || !renderer_->ok()) return;
+    context_->Swap();
+    if (context_->vsync()) return;
+    // Without vsync the loop would spin as fast as it can; hold it near the display's rate.
+    using Clock = std::chrono::steady_clock;
+    constexpr auto kFrame = std::chrono::microseconds(16667);
+    auto now = Clock::now();
+    if (now - lastPresent_ < kFrame) std::this_thread::sleep_for(kFrame - (now - lastPresent_));
+    lastPresent_ = Clock::now();
 }
 
 bool RenderModule::PumpEvents(const std::function<void(const SDL_Event&)>& forward) {

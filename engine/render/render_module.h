@@ -3,6 +3,7 @@
 // Engine-facing: the program and tests set up rendering here. Game code uses the components
 // (MeshRenderer, TextMesh, Light, Camera) and ScreenCapture instead.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -84,4 +85,5 @@ class RenderModule : public EngineModule {
     RenderStats stats_;
     double lastRenderMs_ = 0;
     uint64_t framesDrawn_ = 0;
+    std::chrono::steady_clock::time_point lastPresent_;
 };
