@@ -27,6 +27,7 @@ void Selectable::PointerUp() {
 
 void Selectable::OnEnable() {
     enabled_.push_back(this);
+    pressed_ = false;  // a copy of a held control starts released
     RefreshLook();
 }
 
