@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "game/ui/game_over_texts.h"
 
 class GameEvent;
 class Shop;
@@ -28,6 +29,8 @@ Ref<SoundSet> Sounds();
 /// The menus' colours.
 Ref<Theme> MenuColors();
 Ref<Shop> ShopItems();
+/// What the game-over panel promotes.
+const std::vector<GameOverPromo::Project>& Promotions();
 /// Raised by the music clock at every new bar.
 Ref<GameEvent> NextBar();
 

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <tuple>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -104,16 +106,22 @@ std::shared_ptr<const Texture> Rounded(int width, int height, int radius) {
     const int h = std::max(2, Mathf::RoundToInt(float(height) * kShapeScale));
     const float r = std::min({float(radius) * kShapeScale, w / 2.0f, h / 2.0f});
     auto t = std::make_shared<Texture>(w, h, 4);
-    for (int y = 0; y < h; ++y)
+    // Opaque white everywhere but the four corners, whose edge is worked out per pixel.
+    std::vector<uint8_t>& px = t->mutablePixels();
+    std::fill(px.begin(), px.end(), uint8_t(255));
+    const int corner = static_cast<int>(std::ceil(r));
+    for (int y = 0; y < h; ++y) {
+        const float dy = std::max(0.0f, std::fabs(float(y) + 0.5f - h / 2.0f) - (h / 2.0f - r));
+        if (dy <= 0) continue;
         for (int x = 0; x < w; ++x) {
-            // Distance outside the rectangle shrunk by r, less r: negative inside.
-            float px = std::fabs(float(x) + 0.5f - w / 2.0f) - (w / 2.0f - r);
-            float py = std::fabs(float(y) + 0.5f - h / 2.0f) - (h / 2.0f - r);
-            float outside = std::hypot(std::max(px, 0.0f), std::max(py, 0.0f)) +
-                            std::min(std::max(px, py), 0.0f) - r;
-            t->SetPixel(x, y, {1, 1, 1, Coverage(outside)});
+            if (x == corner && w - corner > corner) x = w - corner;  // the straight middle
+            const float dx = std::max(0.0f, std::fabs(float(x) + 0.5f - w / 2.0f) - (w / 2.0f - r));
+            const float alpha = Coverage(std::hypot(dx, dy) - r);
+            px[(size_t(y) * size_t(w) + size_t(x)) * 4 + 3] = uint8_t(alpha * 255.0f + 0.5f);
         }
+    }
     t->wrapMode = Texture::Wrap::CLAMP;
+    t->Apply();
     made[key] = t;
     return t;
 }
@@ -138,18 +146,18 @@ std::shared_ptr<const Texture> Disc() {
 }
 
 std::shared_ptr<const Texture> Cover(Color top, Color bottom, uint32_t seed) {
-    constexpr int kSize = 128;
+    constexpr int kSize = 96;
     auto t = std::make_shared<Texture>(kSize, kSize, 4);
     // The sun's place follows the seed, so each cover differs.
-    const float sunX = 32.0f + float(seed % 64);
-    const float sunY = 70.0f + float((seed / 64) % 30);
+    const float sunX = 24.0f + float(seed % 48);
+    const float sunY = 52.0f + float((seed / 48) % 22);
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) {
             Color c = Color::Lerp(bottom, top, float(y) / (kSize - 1));
             float d = std::hypot(float(x) - sunX, float(y) - sunY);
-            c = Color::Lerp(c, kAccent, Coverage(d - 22.0f));
+            c = Color::Lerp(c, kAccent, Coverage(d - 16.0f));
             // Hills along the bottom.
-            float hill = 34.0f + 10.0f * std::sin(float(x) * 0.07f + float(seed));
+            float hill = 26.0f + 8.0f * std::sin(float(x) * 0.09f + float(seed));
             if (float(y) < hill) c = Color::Lerp(c, kInkDark, 0.85f);
             c.a = 1;
             t->SetPixel(x, y, c);

@@ -32,6 +32,8 @@ inline constexpr Color kInkSoft = Color::Rgb255(190, 180, 232);
 inline constexpr Color kInkDark = Color::Rgb255(30, 22, 64);
 inline constexpr Color kWarning = Color::Rgb255(255, 89, 100);
 inline constexpr Color kShade = Color::Rgb255(10, 8, 28, 200);
+/// The dial's face behind the wedge.
+inline constexpr Color kTrack = Color::Rgb255(14, 11, 38);
 
 /// A new UI object under `parent`, laid out by anchor corners and offsets.
 GameObject* Node(GameObject* parent, const std::string& name, Vector2 anchorMin, Vector2 anchorMax,

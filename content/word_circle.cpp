@@ -89,8 +89,8 @@ void BuildWordCircle(bool hardMode) {
     GameObject* timeBack = look::Box(hud, "Time Back", {0.5f, 1}, {670, 30}, {0, -196});
     GameObject* timeFill = look::Box(hud, "Time Fill", {0.5f, 1}, {660, 20}, {0, -196});
     GameObject* dial = look::Box(screen, "Dial", {0.5f, 0.57f}, {660, 660});
-    GameObject* track = look::Node(dial, "Track", {0, 0}, {1, 1});
     GameObject* rim = look::Node(dial, "Rim", {0, 0}, {1, 1});
+    GameObject* track = look::Node(dial, "Track", {0.012f, 0.012f}, {0.988f, 0.988f});
     GameObject* wheel = look::Node(dial, "Wheel", {0, 0}, {1, 1});
     GameObject* hub = look::Node(dial, "Hub", {0.225f, 0.225f}, {0.775f, 0.775f});
     GameObject* wordCaption = look::Node(hub, "Caption", {0, 0.66f}, {1, 0.78f});
@@ -211,10 +211,8 @@ void BuildWordCircle(bool hardMode) {
     timer->highColor = look::kSecondary;
     timer->lowColor = look::kWarning;
 
-    Image* trackImage = look::Fill(track, look::kShade);
-    trackImage->sprite = look::Disc();
-    Image* rimImage = look::Fill(rim, look::kCardLight);
-    rimImage->sprite = look::Ring(512, 0.965f);
+    look::Fill(rim, look::kCardLight)->sprite = look::Disc();
+    look::Fill(track, look::kTrack)->sprite = look::Disc();
     Image* wheelImage = look::Fill(wheel, {wedgeColor.r, wedgeColor.g, wedgeColor.b, 0.8f});
     wheelImage->sprite = look::Disc();
     wheelImage->type = Image::Type::FILLED;
@@ -269,10 +267,7 @@ void BuildWordCircle(bool hardMode) {
     Image* coverImage = look::Fill(cover, Color::white());
     auto* promotion = promoText->AddComponent<GameOverPromo>();
     Text* promotionText = look::Label(promoText, "", 30, look::kInk, TextAnchor::MIDDLE_LEFT);
-    promotion->projects = {
-        {"Velmora: Side One", look::Cover(look::kPrimary, look::kBackgroundTop, 7)},
-        {"Lantern Road", look::Cover(look::kAccent, look::kPrimary, 21)},
-        {"Comet Parade Live", look::Cover(look::kSecondary, look::kBackground, 40)}};
+    promotion->projects = library::Promotions();
     auto [replay, overHome] = PanelButtons(overCard, "Replay", "Home", 110);
     overPanel->SetActive(false);
 
