@@ -359,8 +359,8 @@ class Reader {
     }
 
     bool BinaryArray(int depth, int32_t& id) {
-        uint8_t shape, type, primitive;
-        int32_t rank;
+        uint8_t shape = 0, type = 0, primitive = 0;
+        int32_t rank = 0;
         if (!Int32(id) || !Byte(shape) || !Count(rank)) return false;
         if (shape > 5) return Fail("bad array shape");
         if (rank < 1 || rank > 32) return Fail("bad array rank");
@@ -421,8 +421,8 @@ class Reader {
             case BINARY_ARRAY:
                 return BinaryArray(depth, id);
             case ARRAY_SINGLE_PRIMITIVE: {
-                int32_t length;
-                uint8_t primitive;
+                int32_t length = 0;
+                uint8_t primitive = 0;
                 if (!Int32(id) || !Count(length) || !Byte(primitive)) return false;
                 if (!ValidPrimitive(primitive)) return Fail("bad primitive type");
                 return SkipPrimitives(primitive, static_cast<uint64_t>(length)) &&
