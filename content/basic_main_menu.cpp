@@ -42,7 +42,7 @@ void BuildBasicMainMenu() {
     // Objects
     GameObject* camera = GameObject::Create("Main Camera");
     GameObject* menu = GameObject::Create("Menu");
-    GameObject* screen = look::Screen("Title Screen");
+    GameObject* screen = look::UiRoot("Title Screen");
     look::Backdrop(screen);
     GameObject* panel = look::Node(screen, "Title Panel", {0, 0}, {1, 1});
     GameObject* dial = look::Box(panel, "Dial", {0.5f, 0.63f}, {560, 560});

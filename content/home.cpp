@@ -96,7 +96,7 @@ void BuildHome() {
     GameObject* camera = GameObject::Create("Main Camera");
     GameObject* menu = GameObject::Create("Menu");
     GameObject* shopObject = GameObject::Create("Shop");
-    GameObject* screen = look::Screen("Home Screen");
+    GameObject* screen = look::UiRoot("Home Screen");
     look::Backdrop(screen);
     GameObject* header = look::Box(screen, "Header", {0.5f, 0.955f}, {700, 70});
     Button* toTitle = look::MakeButton(screen, "Title Button", "Title", {0, 1}, {150, 64},

@@ -43,7 +43,7 @@ GameObject* Box(GameObject* parent, const std::string& name, Vector2 anchor, Vec
     return Node(parent, name, anchor, anchor, offset - size * 0.5f, offset + size * 0.5f);
 }
 
-GameObject* Screen(const std::string& name, int sortingOrder) {
+GameObject* UiRoot(const std::string& name, int sortingOrder) {
     GameObject* o = GameObject::Create(name);
     auto* canvas = o->AddComponent<Canvas>();
     canvas->referenceResolution = {750, 1334};

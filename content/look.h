@@ -42,7 +42,7 @@ GameObject* Node(GameObject* parent, const std::string& name, Vector2 anchorMin,
 GameObject* Box(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 size,
                 Vector2 offset = {0, 0});
 /// A root object with a canvas scaled from the reference screen.
-GameObject* Screen(const std::string& name, int sortingOrder = 0);
+GameObject* UiRoot(const std::string& name, int sortingOrder = 0);
 
 /// A label that takes no presses.
 Text* Label(GameObject* o, const std::string& text, int fontSize, Color color,

@@ -77,7 +77,7 @@ void BuildWordCircle(bool hardMode) {
     GameObject* game = GameObject::Create("Game");
     GameObject* words = GameObject::Create("Words");
 
-    GameObject* screen = look::Screen("Game Screen");
+    GameObject* screen = look::UiRoot("Game Screen");
     GameObject* hud = look::Node(screen, "HUD", {0, 0}, {1, 1});
     GameObject* scoreCaption =
         look::Node(hud, "Score Caption", {0, 1}, {0.5f, 1}, {40, -70}, {0, -30});
