@@ -1,0 +1,15 @@
+# A headless run writes its last frame as a PNG.
+file(REMOVE_RECURSE ${OUT})
+execute_process(COMMAND ${APP} --headless --scene EngineDemo --frames 60 --screenshot ${OUT}/s.png
+                        --data-dir ${OUT}/data RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "lyric-arcade exited with ${rc}: ${err}")
+endif()
+if(NOT EXISTS ${OUT}/s.png)
+  message(FATAL_ERROR "no screenshot written: ${err}")
+endif()
+file(READ ${OUT}/s.png magic LIMIT 8 HEX)
+file(SIZE ${OUT}/s.png size)
+if(NOT magic STREQUAL "89504e470d0a1a0a" OR size LESS 10000)
+  message(FATAL_ERROR "s.png is not a full PNG frame (${magic}, ${size} bytes)")
+endif()
