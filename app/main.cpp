@@ -10,6 +10,7 @@
 #include "app/options.h"
 #include "app/report.h"
 #include "content/content.h"
+#include "engine/audio/audio_settings.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -72,8 +73,16 @@ int main(int argc, char** argv) {
     Engine engine;
     bool headless = opt.headless;
     AddEngineModules(engine, opt, headless);
+    Limits limits{opt.frames, opt.seconds};
+    bool autoplay = opt.autoplay;
+    // Asked for a window but none could open: nobody can play, so the bot plays for a while.
+    if (headless && !opt.headless && !autoplay) {
+        Log::Warning("no display: running the headless autoplay instead");
+        autoplay = true;
+        if (!limits.frames && !limits.seconds) limits.seconds = 60.0;
+    }
     // The bot reads each frame's sampled input state, so it comes after the input module.
-    if (opt.autoplay) content::StartAutoplay(engine);
+    if (autoplay) content::StartAutoplay(engine);
     std::string first = opt.scene.empty() ? content::FirstScene() : opt.scene;
     if (!engine.LoadFirstScene(first)) {
         std::string known;
@@ -84,7 +93,6 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    Limits limits{opt.frames, opt.seconds};
     RunReport report;
     report.frameMs.reserve(opt.frames ? static_cast<size_t>(*opt.frames) : 4096);
     using Clock = std::chrono::steady_clock;
@@ -125,6 +133,8 @@ int main(int argc, char** argv) {
     report.scene = SceneManager::GetActiveScene().name;
     report.seconds = Time::unscaledTimeAsDouble;
     content::FillReport(report.values);
+    // Audio frames mixed, in seconds: equals `seconds` when headless audio timing is exact.
+    report.values["dspSeconds"] = AudioSettings::dspTime();
     report.peakRssKb = PeakRssKb();
     report.logErrors = Log::ErrorCount();
     if (!opt.report.empty()) {

@@ -342,6 +342,7 @@ void RegisterEngineDemo() {
 }
 
 void FillEngineDemoReport(std::map<std::string, double>& values) {
+    if (DemoStats::keeperFrames == 0) return;  // the demo did not run
     values["demoSpawned"] = DemoStats::spawned;
     values["demoDestroyed"] = DemoStats::destroyed;
     values["demoSequenceSteps"] = DemoStats::sequenceSteps;
