@@ -73,6 +73,14 @@ void AudioSource::Play() {
         AudioModule::Current()->ReportNoVoice();
 }
 
+void AudioSource::PlayOnGrid(double periodSeconds) {
+    if (clip.empty() || !Ensure()) return;
+    PushParams();
+    const double gridFrames = periodSeconds * AudioSettings::outputSampleRate();
+    if (!AudioModule::Current()->mixer().Play(slot_, clip, true, 1, gridFrames))
+        AudioModule::Current()->ReportNoVoice();
+}
+
 void AudioSource::PlayOneShot(const AudioClip& oneShot, float volumeScale) {
     if (oneShot.empty() || !Ensure()) return;
     PushParams();

@@ -42,6 +42,10 @@ class AudioSource : public Component {
 
     /// Starts `clip` from its beginning (replacing the main clip if one plays) and unpauses.
     void Play();
+    /// Plays the main clip at once, starting part-way in so that the clip's grid of
+    /// `periodSeconds` (counted from its first sample) lines up with the DSP clock's grid
+    /// (counted from 0): a song's bar lines then sound exactly on the clock's bar lines.
+    void PlayOnGrid(double periodSeconds);
     /// Stops the main clip and every one-shot.
     void Stop();
     /// Freezes the main clip and every one-shot where they are; one-shots started while paused

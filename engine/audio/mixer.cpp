@@ -96,7 +96,7 @@ void Mixer::SetParams(int source, float volume, float pan, bool mute, bool loop)
     s.loop.store(loop, std::memory_order_relaxed);
 }
 
-bool Mixer::Play(int source, const AudioClip& clip, bool main, float scale) {
+bool Mixer::Play(int source, const AudioClip& clip, bool main, float scale, double gridFrames) {
     SourceMain& sm = sourcesMain_[source];
     if (!sm.open || clip.empty()) return false;
     if (main) {
@@ -126,6 +126,7 @@ bool Mixer::Play(int source, const AudioClip& clip, bool main, float scale) {
     c.clip = clip.shared().get();
     c.main = main;
     c.scale = Clamp(scale, 0, 1e6f);
+    c.gridFrames = gridFrames > 0 && std::isfinite(gridFrames) ? gridFrames : 0;
     Send(c);
     return true;
 }
@@ -240,6 +241,11 @@ void Mixer::Apply(const Command& c) {
             v.frames = c.clip->frames;
             v.channels = c.clip->channels;
             v.position = 0;
+            if (c.gridFrames > 0 && v.frames > 0) {
+                // Commands are applied at the start of a piece: this is its first frame.
+                const double first = double(framesMixed_.load(std::memory_order_relaxed));
+                v.position = std::llround(std::fmod(first, c.gridFrames)) % v.frames;
+            }
             v.source = c.source;
             v.scale = c.scale;
             v.main = c.main;

@@ -53,8 +53,10 @@ class Mixer {
     void SetParams(int source, float volume, float pan, bool mute, bool loop);
     /// Starts `clip` on the source. The main voice replaces the source's previous main voice
     /// and unpauses the source; other voices (one-shots) overlap, scaled by `scale`, and never
-    /// loop. False when the clip is empty or no voice is free.
-    bool Play(int source, const AudioClip& clip, bool main, float scale);
+    /// loop. False when the clip is empty or no voice is free. With `gridFrames` above 0 the
+    /// voice starts at clip frame (first output frame mod `gridFrames`), so that the clip's
+    /// grid of `gridFrames` from its first frame sounds exactly on the output's grid from 0.
+    bool Play(int source, const AudioClip& clip, bool main, float scale, double gridFrames = 0);
     /// Stops every voice of the source.
     void Stop(int source);
     /// Freezes or thaws every voice of the source.
@@ -94,6 +96,7 @@ class Mixer {
         int voice = 0;
         const ClipData* clip = nullptr;
         float scale = 1;
+        double gridFrames = 0;
     };
     struct Report {
         enum class Type : uint8_t { VOICE_ENDED, SOURCE_CLOSED };

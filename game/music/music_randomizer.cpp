@@ -60,6 +60,10 @@ void MusicRandomizer::Play(int index) {
     if (timing) {
         timing->tempo = song->tempo;
         timing->LoadTiming();
+        // Start part-way into the first bar so that the song's bar lines, which lie on whole
+        // bars from its first sample, sound on the clock's bar lines.
+        src->PlayOnGrid(4.0 * 60.0 / double(song->tempo));
+        return;
     }
     src->Play();
 }

@@ -331,4 +331,18 @@ TEST(AudioWithoutModule, SourcesAreSilentAndSafe) {
     EXPECT_EQ(Log::ErrorCount(), 0);
 }
 
+TEST_F(AudioTest, PlayOnGridPutsTheClipsGridOnTheClocksGrid) {
+    // A click at the start of every 1000-frame period of the clip.
+    std::vector<float> clicks(10000, 0.0f);
+    for (size_t i = 0; i < clicks.size(); i += 1000)
+        clicks[i] = 1.0f;
+    AudioSource* src = NewSource(AudioClip::Create("clicks", clicks, 1, 48000));
+    Frames(7);  // 5600 frames mixed: the clock is 600 frames past a grid line
+    src->PlayOnGrid(1000.0 / 48000.0);
+    Frames(1);  // mixes output frames 5600 .. 6399
+    for (int j = 0; j < kFrame; ++j)
+        EXPECT_FLOAT_EQ(Out(j, 0), j == 400 ? kCentre : 0.0f) << "output frame " << 5600 + j;
+    EXPECT_EQ(src->timeSamples(), 600 + kFrame);
+}
+
 }  // namespace

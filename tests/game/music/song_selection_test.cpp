@@ -66,6 +66,19 @@ TEST_F(SongSelectionTest, PlaysTheChosenSongWithItsSheetAndTempo) {
     EXPECT_GT(source->timeSamples(), 0);
 }
 
+TEST_F(SongSelectionTest, TheSongsBarLinesFallOnTheClocksBarLines) {
+    Frames(37);  // the audio clock runs on before the game scene: 29600 frames, not a bar
+    MusicRandomizer::loadedSong = 2;  // 144 beats a minute: a bar is 80000 frames
+    BuildScene();
+    for (int i = 0; i < 90; ++i) {
+        Frames(1);
+        const auto mixed = static_cast<int64_t>(std::llround(AudioSettings::dspTime() * 48000));
+        // The song's frame 0 (and so each of its bar lines) sits on a whole bar of the clock.
+        ASSERT_EQ((mixed - source->timeSamples()) % 80000, 0) << "frame " << i;
+    }
+    EXPECT_GT(source->timeSamples(), 29600);
+}
+
 TEST_F(SongSelectionTest, AnOutOfRangeChoicePlaysARandomSong) {
     std::vector<int> seen(3, 0);
     for (uint32_t seed = 0; seed < 12; ++seed) {
