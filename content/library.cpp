@@ -1,16 +1,12 @@
 #include "content/library.h"
 
-#include <cstdint>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 
 #include "content/look.h"
 #include "engine/audio/audio_clip.h"
-#include "engine/audio/audio_settings.h"
 #include "engine/core/log.h"
 #include "engine/platform/assets.h"
 #include "game/core/shop.h"
@@ -76,73 +72,13 @@ void ReadSongList(Store& s) {
     }
 }
 
-uint32_t Le32(const char* p) {
-    const auto* b = reinterpret_cast<const unsigned char*>(p);
-    return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
-}
-
-// The songs are long (an 18 MB file each) and a game waits for its song before its first
-// frame, so the build's own format, 16-bit PCM at the output rate, is read straight into the
-// samples. Anything else goes through the general clip loader. Empty when the file is not of
-// that format.
-AudioClip ReadSongFast(const std::string& path, const std::string& name) {
-    std::ifstream in(path, std::ios::binary);
-    char header[12];
-    if (!in.read(header, 12) || std::memcmp(header, "RIFF", 4) != 0 ||
-        std::memcmp(header + 8, "WAVE", 4) != 0)
-        return {};
-    int channels = 0;
-    bool pcm16 = false;
-    for (int chunks = 0; chunks < 16; ++chunks) {
-        char chunk[8];
-        if (!in.read(chunk, 8)) return {};
-        const uint32_t size = Le32(chunk + 4);
-        if (std::memcmp(chunk, "fmt ", 4) == 0) {
-            char fmt[16];
-            if (size < 16 || !in.read(fmt, 16)) return {};
-            const int code = uint8_t(fmt[0]) | uint8_t(fmt[1]) << 8;
-            channels = uint8_t(fmt[2]) | uint8_t(fmt[3]) << 8;
-            const uint32_t rate = Le32(fmt + 4);
-            const int bits = uint8_t(fmt[14]) | uint8_t(fmt[15]) << 8;
-            pcm16 = code == 1 && bits == 16 &&
-                    rate == uint32_t(AudioSettings::outputSampleRate()) &&
-                    (channels == 1 || channels == 2);
-            in.seekg(std::streamoff(size - 16 + (size & 1)), std::ios::cur);
-        } else if (std::memcmp(chunk, "data", 4) == 0) {
-            if (!pcm16) return {};
-            // The 16-bit samples are read into the back half of the float buffer and widened
-            // front to back: each float lands on bytes whose samples have been read already.
-            // That spares a second buffer as big as the file, whose first touch costs more
-            // than the reading.
-            const size_t count = size / 2 - (size / 2) % size_t(channels);
-            std::vector<float> samples(count);
-            char* bytes = reinterpret_cast<char*>(samples.data());
-            if (!in.read(bytes + 2 * count, std::streamsize(2 * count))) return {};
-            for (size_t k = 0; k < count; ++k) {
-                int16_t v;
-                std::memcpy(&v, bytes + 2 * count + 2 * k, 2);
-                samples[k] = float(v) * (1.0f / 32768.0f);
-            }
-            return AudioClip::Create(name, std::move(samples), channels,
-                                     AudioSettings::outputSampleRate());
-        } else {
-            in.seekg(std::streamoff(size + (size & 1)), std::ios::cur);
-        }
-    }
-    return {};
-}
-
 void LoadAudio(Store& s, size_t i) {
     if (i >= s.songs.size() || s.songLoaded[i]) return;
     s.songLoaded[i] = true;
     const std::string path = Assets::Path("songs/" + s.songIds[i] + ".wav");
-    AudioClip clip = ReadSongFast(path, s.songIds[i]);
-    if (clip.empty()) {
-        ClipLoad load = AudioClip::Load(path);
-        if (!load.ok()) return;  // logged; the song stays silent
-        clip = load.clip;
-    }
-    s.songs[i]->clip = clip;
+    ClipLoad load = AudioClip::Load(path);
+    if (!load.ok()) return;  // logged; the song stays silent
+    s.songs[i]->clip = load.clip;
 }
 
 }  // namespace

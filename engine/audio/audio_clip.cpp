@@ -104,12 +104,16 @@ ClipLoad AudioClip::Decode(std::string_view bytes, const std::string& name) {
 }
 
 ClipLoad AudioClip::Load(const std::string& path) {
-    std::optional<std::string> bytes = Files::ReadAll(path);
-    if (!bytes) {
+    // Mapped rather than copied: a song is tens of megabytes and is decoded once.
+    Files::MappedFile file(path);
+    if (!file.ok()) {
+        // An empty file maps to nothing but is a readable, empty clip file.
+        std::optional<std::string> bytes = Files::ReadAll(path);
+        if (bytes) return DecodeNamed(*bytes, std::filesystem::path(path).stem().string(), path);
         ClipLoad result;
         result.error = path + " cannot be read";
         Log::Error("Audio: {}; the clip is empty", result.error);
         return result;
     }
-    return DecodeNamed(*bytes, std::filesystem::path(path).stem().string(), path);
+    return DecodeNamed(file.bytes(), std::filesystem::path(path).stem().string(), path);
 }

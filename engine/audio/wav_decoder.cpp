@@ -127,7 +127,13 @@ DecodedAudio DecodeWav(std::string_view bytes) {
     out.channels = f.channels;
     out.rate = f.rate;
     out.samples.resize(frames * static_cast<size_t>(f.channels));
-    for (size_t i = 0; i < out.samples.size(); ++i)
-        out.samples[i] = Sample(data + i * bytesPerSample, f);
+    if (f.bits == 16) {
+        // The common case (and every song of ours) in a loop the compiler can widen.
+        for (size_t i = 0; i < out.samples.size(); ++i)
+            out.samples[i] = static_cast<int16_t>(Le16(data + 2 * i)) * (1.0f / 32768.0f);
+    } else {
+        for (size_t i = 0; i < out.samples.size(); ++i)
+            out.samples[i] = Sample(data + i * bytesPerSample, f);
+    }
     return out;
 }
