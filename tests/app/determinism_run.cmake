@@ -1,0 +1,28 @@
+# Two autoplay runs with the same seed end in the same state: scores, game overs, the audio
+# clock and the save file, byte for byte.
+file(REMOVE_RECURSE ${OUT})
+foreach(run a b)
+  execute_process(COMMAND ${APP} --headless --autoplay --seconds 150 --seed 5
+                          --data-dir ${OUT}/${run} --report ${OUT}/${run}.json
+                  RESULT_VARIABLE rc ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "run ${run} exited with ${rc}: ${err}")
+  endif()
+  file(READ ${OUT}/${run}.json json_${run})
+endforeach()
+foreach(key scene frames score highScore highScoreHard gamesOver adsCounter dspSeconds logErrors)
+  string(JSON va GET "${json_a}" ${key})
+  string(JSON vb GET "${json_b}" ${key})
+  if(NOT va STREQUAL vb)
+    message(FATAL_ERROR "${key} differs between equal runs: ${va} and ${vb}")
+  endif()
+endforeach()
+string(JSON over GET "${json_a}" gamesOver)
+if(over LESS 1)
+  message(FATAL_ERROR "the bot finished no game in 150 s: ${json_a}")
+endif()
+file(SHA256 ${OUT}/a/playerInfo.dat save_a)
+file(SHA256 ${OUT}/b/playerInfo.dat save_b)
+if(NOT save_a STREQUAL save_b)
+  message(FATAL_ERROR "the save files differ")
+endif()
