@@ -76,6 +76,8 @@ void Filter::Parse(std::string_view text) {
         if (line.empty()) return;
         if (line.back() == '*')
             prefixes.emplace_back(line.substr(0, line.size() - 1));
+        else if (line.find('?') != std::string_view::npos)
+            patterns.emplace_back(line);
         else
             words.emplace(line);
     });
@@ -83,6 +85,13 @@ void Filter::Parse(std::string_view text) {
 
 bool Filter::Blocks(std::string_view word) const {
     if (words.count(std::string(word))) return true;
+    auto fits = [&](const std::string& pattern) {
+        if (pattern.size() != word.size()) return false;
+        for (size_t i = 0; i < word.size(); ++i)
+            if (pattern[i] != '?' && pattern[i] != word[i]) return false;
+        return true;
+    };
+    if (std::any_of(patterns.begin(), patterns.end(), fits)) return true;
     return std::any_of(prefixes.begin(), prefixes.end(),
                        [&](const std::string& p) { return word.starts_with(p); });
 }

@@ -19,6 +19,8 @@ inline constexpr int LIST_COUNT = MAX_LENGTH - MIN_LENGTH + 1;
 struct Filter {
     std::set<std::string> words;
     std::vector<std::string> prefixes;
+    /// Entries with '?', which stands for any one letter.
+    std::vector<std::string> patterns;
 
     void Parse(std::string_view text);
     bool Blocks(std::string_view word) const;
