@@ -1,5 +1,6 @@
 #include <fmt/format.h>
 
+#include "content/best_scores.h"
 #include "content/library.h"
 #include "content/look.h"
 #include "content/scenes.h"
@@ -21,17 +22,6 @@ class TitleSpin : public Component {
   public:
     float degreesPerSecond = -24;
     void Update() override { transform()->Rotate({0, 0, degreesPerSecond * Time::deltaTime}); }
-};
-
-/// The saved best scores of both modes.
-class BestScores : public Component {
-  public:
-    Ref<Text> txt;
-    void Update() override {
-        if (Text* t = txt.get())
-            t->text = fmt::format("Best {}   \u00b7   Hard best {}", GameData::highScore,
-                                  GameData::highScoreHard);
-    }
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/best_scores.h"
 #include "content/library.h"
 #include "content/look.h"
 #include "content/scenes.h"
@@ -28,17 +29,6 @@
 
 namespace content {
 namespace {
-
-/// The saved best scores of both modes, for the game's card.
-class WordCircleBest : public Component {
-  public:
-    Ref<Text> txt;
-    void Update() override {
-        if (Text* t = txt.get())
-            t->text = fmt::format("Best {}   \u00b7   Hard best {}", GameData::highScore,
-                                  GameData::highScoreHard);
-    }
-};
 
 /// The sound-effect volume as the player set it.
 class VolumeReadout : public Component {
@@ -155,7 +145,7 @@ void BuildHome() {
     look::Label(cardText, "Tap when the turning wedge covers the glowing letter.", 30,
                 look::kInkSoft, TextAnchor::UPPER_LEFT);
     Text* bestText = look::Label(cardBest, "", 30, look::kAccent);
-    cardBest->AddComponent<WordCircleBest>();
+    cardBest->AddComponent<BestScores>();
     look::Card(soon, {670, 84}, 28, look::kCardLight);
     look::Label(look::Node(soon, "Label", {0, 0}, {1, 1}), "More games are on their way", 30,
                 look::kInkSoft);
@@ -287,7 +277,7 @@ void BuildHome() {
     auto* toggleSound = switchObject->AddComponent<SoundHandler>();
     songToggle->onValueChanged.AddListener(toggleSound, &SoundHandler::PlaySFX,
                                            std::string("Click"));
-    cardBest->GetComponent<WordCircleBest>()->txt = bestText;
+    cardBest->GetComponent<BestScores>()->txt = bestText;
     volume->GetComponent<VolumeReadout>()->txt = volumeText;
     shop->shop = library::ShopItems();
     theme->theme = library::MenuColors();
