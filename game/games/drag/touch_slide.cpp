@@ -1,0 +1,24 @@
+#include "game/games/drag/touch_slide.h"
+
+#include "engine/input/input.h"
+#include "engine/render/camera.h"
+
+void TouchSlide::ResetPoints() {
+    startX = 0;
+    lastXChecked = 0;
+}
+
+void TouchSlide::Update() {
+    if (!cam) return;
+    if (Input::GetMouseButtonDown(0)) startX = PointerX();
+    if (Input::GetMouseButton(0)) {
+        lastXChecked = PointerX();
+    } else {
+        ResetPoints();
+    }
+}
+
+float TouchSlide::PointerX() const {
+    Vector3 p = Input::mousePosition();
+    return cam->ScreenToWorldPoint({p.x, p.y, slideZ}).x;
+}
