@@ -1,6 +1,7 @@
 #include "game/games/drag/player_move_drag.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
 #include "engine/physics/rigidbody.h"
@@ -8,6 +9,7 @@
 
 void PlayerMoveDrag::Start() {
     rb = GetComponent<Rigidbody>();
+    if (!rb) Log::Warning("PlayerMoveDrag: '{}' has no rigid body, it will not move", name());
     if (Camera* cam = Camera::main())
         slideZ = transform()->position().z - cam->transform()->position().z;
 }

@@ -1,11 +1,16 @@
 #include "game/games/drag/touch_slide.h"
 
+#include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 
 void TouchSlide::ResetPoints() {
     startX = 0;
     lastXChecked = 0;
+}
+
+void TouchSlide::Start() {
+    if (!cam) Log::Warning("TouchSlide: '{}' has no camera, the slide stays 0", name());
 }
 
 void TouchSlide::Update() {

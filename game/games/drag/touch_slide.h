@@ -19,6 +19,7 @@ class TouchSlide : public Component {
     void ResetPoints();
     void SetSlideZ(float val) { slideZ = val; }
 
+    void Start() override;
     void Update() override;
 
   private:
