@@ -242,3 +242,18 @@ TEST_F(PlatformDragTest, TheRayStopsAtItsLength) {
     EXPECT_EQ(CenterDrag::moveVector, Vector3::zero());
     EXPECT_EQ(CenterDrag::startInput, Vector3::zero());
 }
+
+TEST_F(CenterDragTest, TheFirstTouchDrivesTheDrag) {
+    Build(CenterDrag::DragType::WORLD);
+    Frames(1);
+    input->Queue(InputEvent::TouchDown(3, Pixel({1, 0, 0})));
+    Frames(1);
+    ExpectNear(CenterDrag::moveVector, {1, 0, 0});
+    input->Queue(InputEvent::TouchDown(4, Pixel({-2, 0, 0})));  // a second finger
+    input->Queue(InputEvent::TouchMove(3, Pixel({0.5f, 0, 0})));
+    Frames(1);
+    ExpectNear(CenterDrag::moveVector, {0.5f, 0, 0});
+    input->Queue(InputEvent::TouchUp(3, Pixel({0.5f, 0, 0})));
+    Frames(1);
+    EXPECT_EQ(CenterDrag::moveVector, Vector3::zero());
+}
