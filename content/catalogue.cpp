@@ -1,0 +1,24 @@
+#include "content/catalogue.h"
+
+#include "content/bots/game_bot.h"
+#include "content/games/word_circle/word_circle.h"
+
+namespace content {
+
+const std::vector<GameEntry>& Catalogue() {
+    static const std::vector<GameEntry> games = [] {
+        std::vector<GameEntry> g;
+        g.push_back(WordCircleGame());
+        return g;
+    }();
+    return games;
+}
+
+const GameEntry* FindGame(const std::string& scene) {
+    if (scene.empty()) return nullptr;
+    for (const GameEntry& game : Catalogue())
+        if (game.scene == scene || game.hardScene == scene) return &game;
+    return nullptr;
+}
+
+}  // namespace content
