@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include "content/home_games.h"
+#include "content/look.h"
+#include "content/rig/play_reward.h"
+#include "engine/core/time.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/core/game_manager.h"
+#include "tests/content/content_fixture.h"
+
+using RigTest = ContentTest;
+
+TEST_F(RigTest, RewardsGiveTimeOrALifeOnlyWhileTheGameRuns) {
+    LoadFirst("Rewards", [] {
+        GameObject* o = GameObject::Create("Game");
+        o->AddComponent<GameManager>();
+        for (int i = 0; i < 4; ++i)
+            o->AddComponent<PlayReward>();
+    });
+    GameObject* game = GameObject::Find("Game");
+    auto* gm = game->GetComponent<GameManager>();
+    auto rewards = game->GetComponents<PlayReward>();
+    ASSERT_EQ(rewards.size(), 4u);
+    struct Case {
+        PlayReward::Gift gift;
+        float seconds;
+    } const cases[] = {{PlayReward::Gift::FIFTH_OF_LIMIT, 2},
+                       {PlayReward::Gift::FRACTION_OF_LIMIT, 2.5f},
+                       {PlayReward::Gift::SECONDS, 3}};
+    for (size_t i = 0; i < 3; ++i) {
+        PlayReward* r = rewards[i];
+        r->gift = cases[i].gift;
+        r->divisor = 4;
+        r->seconds = 3;
+        r->gm = gm;
+        GameManager::timeLimit = 10;
+        GameManager::timeStart = 0;
+        Time::time = 8;  // 2 s left
+        r->Give();
+        EXPECT_FLOAT_EQ(GameManager::GetTimeLeft(), 2 + cases[i].seconds) << i;
+    }
+    PlayReward* life = rewards[3];
+    life->gift = PlayReward::Gift::LIFE;
+    life->gm = gm;
+    GameManager::maxLives = 3;
+    GameManager::currentLives = 1;
+    life->Give();
+    EXPECT_EQ(GameManager::currentLives, 2);
+
+    GameManager::isPaused = true;
+    life->Give();
+    rewards[0]->Give();
+    EXPECT_EQ(GameManager::currentLives, 2) << "nothing while paused or over";
+    EXPECT_FLOAT_EQ(GameManager::GetTimeLeft(), 5);
+}
+
+TEST_F(RigTest, HomeListTurnsPagesByDragAndButtons) {
+    LoadFirst("Pages", [] {
+        GameObject* screen = look::UiRoot("Screen");
+        GameObject* list = look::Node(screen, "List", {0, 0.4f}, {1, 0.85f});
+        auto* pages = list->AddComponent<content::GamePages>();
+        for (int i = 0; i < 3; ++i)
+            pages->pages.emplace_back(
+                look::Node(list, "Page " + std::to_string(i + 1), {0, 0}, {1, 1}));
+        pages->area = list->GetComponent<RectTransform>();
+        pages->label =
+            look::Label(look::Node(screen, "Label", {0, 0}, {1, 0.1f}), "", 20, look::kInk);
+    });
+    Frames(1);
+    auto* pages = GameObject::Find("List")->GetComponent<content::GamePages>();
+    auto drag = [&](Vector2 from, Vector2 to) {
+        input->QueuePointerDown(from);
+        Frames(1);
+        input->QueuePointerMove(to);
+        Frames(1);
+        input->QueuePointerUp(to);
+        Frames(1);
+    };
+    EXPECT_TRUE(Showing("Page 1"));
+    EXPECT_FALSE(Showing("Page 2"));
+    drag({600, 800}, {300, 800});
+    EXPECT_EQ(pages->current(), 1) << "a drag to the left brings the next page";
+    EXPECT_TRUE(Showing("Page 2"));
+    EXPECT_FALSE(Showing("Page 1"));
+    drag({600, 800}, {560, 800});
+    EXPECT_EQ(pages->current(), 1) << "a short drag is a press, not a turn";
+    drag({600, 200}, {100, 200});
+    EXPECT_EQ(pages->current(), 1) << "outside the list";
+    pages->Next();
+    pages->Next();
+    EXPECT_EQ(pages->current(), 2) << "the last page stays";
+    EXPECT_EQ(GameObject::Find("Label")->GetComponent<Text>()->text, "3 / 3");
+    drag({200, 800}, {600, 800});
+    EXPECT_EQ(pages->current(), 1);
+}
