@@ -96,19 +96,19 @@ void BuildHome() {
 
     GameObject* hub = look::Node(screen, "Hub Panel", {0, 0}, {1, 1});
     GameObject* gamesCaption = look::Box(hub, "Games Caption", {0.5f, 0.875f}, {670, 50});
-    GameObject* games = look::Node(hub, "Games", {0, 0.40f}, {1, 0.855f});
+    GameObject* games = look::Node(hub, "Games", {0, 0.36f}, {1, 0.855f});
     GameObject* pageRow = look::Node(games, "Page Row", {0, 0}, {1, 0}, {0, -64}, {0, -16});
     Button* previousPage = look::MakeButton(games, "Previous Button", "Back", {0.5f, 0}, {150, 60},
                                             {-230, -40}, look::kNeutral, 28);
     Button* nextPage = look::MakeButton(games, "Next Button", "More", {0.5f, 0}, {150, 60},
                                         {230, -40}, look::kNeutral, 28);
-    Button* toSongs = look::MakeButton(hub, "Songs Button", "Songs", {0.5f, 0.28f}, {210, 110},
+    Button* toSongs = look::MakeButton(hub, "Songs Button", "Songs", {0.5f, 0.25f}, {210, 110},
                                        {-230, 0}, look::kNeutral, 38);
-    Button* toShop = look::MakeButton(hub, "Shop Button", "Shop", {0.5f, 0.28f}, {210, 110}, {0, 0},
+    Button* toShop = look::MakeButton(hub, "Shop Button", "Shop", {0.5f, 0.25f}, {210, 110}, {0, 0},
                                       look::kNeutral, 38);
-    Button* toSettings = look::MakeButton(hub, "Settings Button", "Settings", {0.5f, 0.28f},
+    Button* toSettings = look::MakeButton(hub, "Settings Button", "Settings", {0.5f, 0.25f},
                                           {210, 110}, {230, 0}, look::kNeutral, 34);
-    GameObject* hubFooter = look::Box(hub, "Footer", {0.5f, 0.17f}, {670, 90});
+    GameObject* hubFooter = look::Box(hub, "Footer", {0.5f, 0.14f}, {670, 90});
 
     GameObject* songsPanel = Panel(screen, "Songs Panel", "Pick a song");
     GameObject* songsNote = look::Box(songsPanel, "Note", {0.5f, 0.795f}, {670, 44});
@@ -151,10 +151,10 @@ void BuildHome() {
     std::vector<GameObject*> pages;
     for (int p = 0; p < pageCount; ++p)
         pages.push_back(look::Node(games, fmt::format("Page {}", p + 1), {0, 0}, {1, 1}));
-    auto slot = [](int i) { return Vector2{0, -68 - 150 * float(i % kCardsPerPage)}; };
+    auto slot = [](int i) { return Vector2{0, -75 - 164 * float(i % kCardsPerPage)}; };
     if (gameCount < pageCount * kCardsPerPage) {
-        GameObject* soon =
-            look::Box(pages.back(), "More Soon", {0.5f, 1}, {670, 84}, slot(gameCount));
+        GameObject* soon = look::Box(pages.back(), "More Soon", {0.5f, 1}, {670, 84},
+                                     slot(gameCount) + Vector2{0, 33});
         look::Card(soon, {670, 84}, 28, look::kCardLight);
         look::Label(look::Node(soon, "Label", {0, 0}, {1, 1}), "More games are on their way", 30,
                     look::kInkSoft);
@@ -163,30 +163,30 @@ void BuildHome() {
         GameObject* page = pages[size_t(i / kCardsPerPage)];
         const Vector2 at = slot(i);
         const GameEntry& entry = catalogue[size_t(i)];
-        GameObject* card = look::Box(page, entry.title + " Card", {0.5f, 1}, {670, 136}, at);
-        look::Card(card, {670, 136}, 30, look::kCard);
+        GameObject* card = look::Box(page, entry.title + " Card", {0.5f, 1}, {670, 150}, at);
+        look::Card(card, {670, 150}, 30, look::kCard);
         GameObject* icon = look::Box(card, "Icon", {0, 0.5f}, {104, 104}, {72, 0});
         if (entry.drawCardArt) entry.drawCardArt(icon);
-        look::Label(look::Node(card, "Title", {0, 1}, {1, 1}, {140, -56}, {-150, -8}), entry.title,
+        look::Label(look::Node(card, "Title", {0, 1}, {1, 1}, {140, -58}, {-150, -8}), entry.title,
                     36, look::kInk, TextAnchor::MIDDLE_LEFT)
             ->wrap = false;
-        look::Label(look::Node(card, "About", {0, 0}, {1, 1}, {140, 38}, {-150, -58}),
-                    entry.howToPlay, 22, look::kInkSoft, TextAnchor::UPPER_LEFT);
-        GameObject* cardBest = look::Node(card, "Best", {0, 0}, {1, 0}, {140, 6}, {-150, 38});
-        Text* cardBestText = look::Label(cardBest, "", 22, look::kAccent, TextAnchor::MIDDLE_LEFT);
+        look::Label(look::Node(card, "About", {0, 0}, {1, 1}, {140, 38}, {-150, -60}),
+                    entry.howToPlay, 21, look::kInkSoft, TextAnchor::UPPER_LEFT);
+        GameObject* cardBest = look::Node(card, "Best", {0, 0}, {1, 0}, {140, 8}, {-150, 36});
+        Text* cardBestText = look::Label(cardBest, "", 21, look::kAccent, TextAnchor::MIDDLE_LEFT);
         cardBest->AddComponent<BestScores>()->txt = cardBestText;
         auto* picker = card->AddComponent<GamePicker>();
         picker->menu = controller;
         picker->scene = entry.scene;
         picker->hardScene = entry.hardScene;
         const bool twin = !entry.hardScene.empty();
-        Button* play = look::MakeButton(card, "Play Button", "Play", {1, 0.5f}, {120, 54},
-                                        {-76, twin ? 32.0f : 0.0f}, look::kPrimary, 28);
+        Button* play = look::MakeButton(card, "Play Button", "Play", {1, 0.5f}, {120, 56},
+                                        {-76, twin ? 34.0f : 0.0f}, look::kPrimary, 28);
         play->onClick.AddListener(picker, &GamePicker::Play);
         theme->primaries.emplace_back(play->gameObject()->GetComponent<Image>());
         if (twin) {
-            Button* hard = look::MakeButton(card, "Hard Button", "Hard", {1, 0.5f}, {120, 54},
-                                            {-76, -32}, look::kSecondary, 28, look::kInkDark);
+            Button* hard = look::MakeButton(card, "Hard Button", "Hard", {1, 0.5f}, {120, 56},
+                                            {-76, -34}, look::kSecondary, 28, look::kInkDark);
             hard->onClick.AddListener(picker, &GamePicker::PlayHard);
             theme->secondaries.emplace_back(hard->gameObject()->GetComponent<Image>());
         }
