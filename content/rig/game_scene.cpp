@@ -35,7 +35,14 @@
 namespace content {
 namespace {
 
-constexpr int kEqualizerBars = 16;
+// The equalizer: two bars for each of the analyser's seven lowest bands. Its top band holds
+// only the two highest bins (23.8-24 kHz), where the songs have nothing to show.
+constexpr int kShownBands = 7;
+constexpr int kEqualizerBars = 2 * kShownBands;
+// Each band's gain, so that its loud moments (the tenth loudest frames of every song) reach
+// about 2.2 of the bars' range [0.2, 2.5]: the bass is strong, the middle bands are weak, the
+// hi-hats sit in band 6.
+constexpr float kBandGain[kShownBands] = {1.7f, 3.2f, 6.8f, 12, 11, 3.5f, 1.4f};
 
 /// A centred button pair on a panel card: the first in the lead colour.
 std::pair<Button*, Button*> PanelButtons(GameObject* card, const std::string& first,
@@ -132,7 +139,8 @@ GameScene BeginGameScene(const GameSceneSpec& spec) {
         block->transform()->localPosition = {0, 0.5f, 0};
         block->transform()->localScale = {1.8f, 2, 0.5f};
         auto* blockLook = block->GetComponent<MeshRenderer>();
-        blockLook->material.color = Color::Lerp(spec.lead, look::kAccent, float(band) / 7);
+        blockLook->material.color =
+            Color::Lerp(spec.lead, look::kAccent, float(band) / float(kShownBands - 1));
         blockLook->material.color.a = 0.9f;
         blockLook->material.lit = false;
         auto* node = bars[size_t(i)]->AddComponent<SizeVizual>();
@@ -140,8 +148,14 @@ GameScene BeginGameScene(const GameSceneSpec& spec) {
         node->minAmount = 0.2f;
         node->maxAmount = 2.5f;
     }
-    auto* visualizer = equalizer->AddComponent<Vizualizer>();
-    visualizer->fxMultiplier = 3;
+    // One visualiser a band, for a gain of its own: a visualiser gives its nodes the bands in
+    // order, two nodes a band, so each lists its band's two bars in their places and no others.
+    std::vector<Vizualizer*> visualizers;
+    for (int band = 0; band < kShownBands; ++band) {
+        auto* visualizer = equalizer->AddComponent<Vizualizer>();
+        visualizer->fxMultiplier = kBandGain[band];
+        visualizers.push_back(visualizer);
+    }
 
     auto* rules = game->AddComponent<GameManager>();
     rules->hardMode = spec.hardMode;
@@ -159,9 +173,14 @@ GameScene BeginGameScene(const GameSceneSpec& spec) {
     spawner->groundLyrics = display;
     display->front = lyricFront->GetComponent<TextMesh>();
     display->back = lyricBack->GetComponent<TextMesh>();
-    visualizer->musicObj = music;
-    for (GameObject* bar : bars)
-        visualizer->nodes.emplace_back(bar->GetComponent<SizeVizual>());
+    for (int band = 0; band < kShownBands; ++band) {
+        Vizualizer* visualizer = visualizers[size_t(band)];
+        visualizer->musicObj = music;
+        visualizer->nodes.resize(2 * size_t(AudioAnalyzer::BandsFor(analyzer->bandCountNum)));
+        for (int side = 0; side < 2; ++side)
+            visualizer->nodes[size_t(2 * band + side)] =
+                bars[size_t(2 * band + side)]->GetComponent<SizeVizual>();
+    }
     for (GameObject* bar : bars)
         bar->GetComponent<SizeVizual>()->nodes = {bar->transform()};
     rules->ads = ads;

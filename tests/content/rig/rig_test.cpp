@@ -1,12 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "content/catalogue.h"
 #include "content/home_games.h"
+#include "content/library.h"
 #include "content/look.h"
 #include "content/rig/play_reward.h"
 #include "engine/core/time.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/core/game_manager.h"
+#include "game/music/music_randomizer.h"
 #include "tests/content/content_fixture.h"
 
 using RigTest = ContentTest;
@@ -93,4 +101,38 @@ TEST_F(RigTest, HomeListTurnsPagesByDragAndButtons) {
     EXPECT_EQ(GameObject::Find("Label")->GetComponent<Text>()->text, "3 / 3");
     drag({200, 800}, {600, 800});
     EXPECT_EQ(pages->current(), 1);
+}
+
+// Over ten seconds of each song, in each game scene, every equalizer bar moves through a good
+// part of its range and is pinned at neither end for most of the time.
+TEST_F(RigTest, EveryEqualizerBarMovesWithEverySong) {
+    constexpr float kLow = 0.2f, kHigh = 2.5f;
+    for (const content::GameEntry& game : content::Catalogue())
+        for (int song = 0; song < int(library::Songs().size()); ++song) {
+            MusicRandomizer::loadedSong = song;
+            ASSERT_TRUE(Load(game.scene));
+            Transform* equalizer = GameObject::Find("Equalizer")->transform();
+            const size_t bars = size_t(equalizer->childCount());
+            ASSERT_GE(bars, 8u);
+            std::vector<std::vector<float>> heights(bars);
+            for (int f = 0; f < 600; ++f) {
+                GameManager::timeStart = Time::time;  // the game keeps running
+                Frames(1);
+                for (size_t b = 0; b < bars; ++b)
+                    heights[b].push_back(equalizer->GetChild(int(b))->localScale.y);
+            }
+            for (size_t b = 0; b < bars; ++b) {
+                std::vector<float>& h = heights[b];
+                std::sort(h.begin(), h.end());
+                const auto pinned = [&](float end) {
+                    return std::count_if(h.begin(), h.end(),
+                                         [&](float v) { return std::abs(v - end) < 1e-4f; });
+                };
+                const std::string where = game.scene + ", song " + std::to_string(song) + ", bar " +
+                                          std::to_string(b + 1);
+                EXPECT_GE(h[h.size() * 9 / 10] - h[h.size() / 10], 0.3f) << where;
+                EXPECT_LT(pinned(kHigh), long(h.size() / 2)) << where << " at the top";
+                EXPECT_LT(pinned(kLow), long(h.size() / 2)) << where << " at the bottom";
+            }
+        }
 }
