@@ -9,10 +9,12 @@
 #include "content/home_games.h"
 #include "content/library.h"
 #include "content/look.h"
+#include "content/rig/game_scene.h"
 #include "content/rig/play_reward.h"
 #include "engine/core/time.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/core/game_data.h"
 #include "game/core/game_manager.h"
 #include "game/music/music_randomizer.h"
 #include "tests/content/content_fixture.h"
@@ -135,4 +137,58 @@ TEST_F(RigTest, EveryEqualizerBarMovesWithEverySong) {
                 EXPECT_LT(pinned(kLow), long(h.size() / 2)) << where << " at the bottom";
             }
         }
+}
+
+// A game of the rig's own with every HUD part: the score and the mode's best follow the
+// rules, lives and cards show their counts, the pause button stops the clock, and the game
+// over panel shows the final score.
+TEST_F(RigTest, HudAndPanelsOfAScriptedGame) {
+    LoadFirst("RigGame", [] {
+        content::GameSceneSpec spec;
+        spec.scene = "RigGame";
+        spec.hardMode = true;
+        spec.lead = look::kPrimary;
+        spec.descriptions = {"well played"};
+        spec.showLives = true;
+        spec.showCards = true;
+        content::GameScene rig = content::BeginGameScene(spec);
+        content::AddGameScreen(rig);
+        content::FinishGameScene(rig);
+    });
+    EXPECT_EQ(Log::ErrorCount(), 0);
+    GameData::highScoreHard = 4;
+    GameManager::ResetScore();
+    GameManager::maxLives = 3;
+    GameManager::currentLives = 2;
+    GameManager::ResetCounter(5, 16);
+    GameManager::AddToScore(3);
+    Frames(2);
+    auto text = [](const char* panel, const char* path) {
+        return GameObject::Find(panel)
+            ->transform()
+            ->Find(path)
+            ->gameObject()
+            ->GetComponent<Text>()
+            ->text;
+    };
+    EXPECT_EQ(text("HUD", "Score"), "3");
+    EXPECT_EQ(text("HUD", "Best"), "Best 4");
+    EXPECT_EQ(text("HUD", "Mode/Label"), "HARD");
+    EXPECT_EQ(text("HUD", "Lives"), "2 / 3");
+    EXPECT_EQ(text("HUD", "Cards"), "5 / 16");
+
+    Transform* pause = GameObject::Find("HUD")->transform()->Find("Pause Button");
+    input->QueueTap(pause->gameObject()->GetComponent<RectTransform>()->ScreenRect().center());
+    Frames(3);
+    ASSERT_TRUE(Showing("Pause Panel"));
+    const float left = GameManager::GetTimeLeft();
+    Frames(60);
+    EXPECT_FLOAT_EQ(GameManager::GetTimeLeft(), left) << "the clock stands still";
+
+    GameData::adsCounter = 1;  // no advert at this game over
+    GameObject::Find("Game")->GetComponent<GameManager>()->EndGame();
+    Frames(2);
+    ASSERT_TRUE(Showing("Game Over Panel"));
+    EXPECT_EQ(text("Game Over Panel", "Card/Score"), "Score 3");
+    EXPECT_EQ(text("Game Over Panel", "Card/Description"), "well played");
 }
