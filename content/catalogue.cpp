@@ -5,6 +5,9 @@
 
 namespace content {
 
+// Scene names planned for the games to come, each with a "...Hard" twin but the straight
+// track: "RisingLetters", "Cards", "LapRacing", "StraightTrack", "Climbing", "PushTiles",
+// "Pillars", "CubeShooter", "SoulFlight".
 const std::vector<GameEntry>& Catalogue() {
     static const std::vector<GameEntry> games = [] {
         std::vector<GameEntry> g;
