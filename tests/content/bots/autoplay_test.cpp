@@ -10,7 +10,10 @@
 #include "game/core/game_manager.h"
 #include "tests/content/content_fixture.h"
 
-using AutoplayTest = ContentTest;
+class AutoplayTest : public ContentTest {
+  protected:
+    int lastHandle_ = 0;
+};
 
 TEST_F(AutoplayTest, LooksAtAnAdvertBeforeClosingIt) {
     auto* bot = engine.AddModule<content::AutoplayBot>();
@@ -51,5 +54,29 @@ TEST_F(AutoplayTest, FromTheTitleItStartsEveryGameInBothModes) {
     EXPECT_EQ(fromHome, expected);
     EXPECT_EQ(GameManager::gamesOver, 3 * (int(expected.size()) - 1))
         << "three games of each but the last, which has just begun";
+    EXPECT_EQ(Log::ErrorCount(), 0);
+}
+
+// Started in a game scene, the bot keeps to that game: replays, goes home at the third game
+// over, and starts the same game from there.
+TEST_F(AutoplayTest, StartedInAGameItKeepsToThatGame) {
+    const content::GameEntry& game = content::Catalogue().back();
+    const std::string first = game.hardScene.empty() ? game.scene : game.hardScene;
+    auto* bot = engine.AddModule<content::AutoplayBot>();
+    bot->playSeconds = 1;
+    ASSERT_TRUE(Load(first));
+    std::vector<std::string> seen{first};
+    for (int f = 0; f < 60 * 60 * 2 && seen.size() < 6; ++f) {
+        Frames(1);
+        const std::string now = SceneManager::GetActiveScene().name;
+        if (SceneManager::GetActiveScene().handle != lastHandle_) {
+            lastHandle_ = SceneManager::GetActiveScene().handle;
+            if (f > 0) seen.push_back(now);
+        }
+    }
+    ASSERT_EQ(seen.size(), 6u);
+    EXPECT_EQ(seen[3], "Home") << "home at the third game over";
+    for (size_t i : {0u, 1u, 2u, 4u, 5u})
+        EXPECT_EQ(content::FindGame(seen[i]), &game) << i << ": " << seen[i];
     EXPECT_EQ(Log::ErrorCount(), 0);
 }

@@ -109,10 +109,15 @@ TEST_F(RigTest, HomeListTurnsPagesByDragAndButtons) {
 // part of its range and is pinned at neither end for most of the time.
 TEST_F(RigTest, EveryEqualizerBarMovesWithEverySong) {
     constexpr float kLow = 0.2f, kHigh = 2.5f;
-    for (const content::GameEntry& game : content::Catalogue())
+    std::vector<std::string> scenes;
+    for (const content::GameEntry& game : content::Catalogue()) {
+        scenes.push_back(game.scene);
+        if (!game.hardScene.empty()) scenes.push_back(game.hardScene);
+    }
+    for (const std::string& scene : scenes)
         for (int song = 0; song < int(library::Songs().size()); ++song) {
             MusicRandomizer::loadedSong = song;
-            ASSERT_TRUE(Load(game.scene));
+            ASSERT_TRUE(Load(scene));
             Transform* equalizer = GameObject::Find("Equalizer")->transform();
             const size_t bars = size_t(equalizer->childCount());
             ASSERT_GE(bars, 8u);
@@ -130,8 +135,8 @@ TEST_F(RigTest, EveryEqualizerBarMovesWithEverySong) {
                     return std::count_if(h.begin(), h.end(),
                                          [&](float v) { return std::abs(v - end) < 1e-4f; });
                 };
-                const std::string where = game.scene + ", song " + std::to_string(song) + ", bar " +
-                                          std::to_string(b + 1);
+                const std::string where =
+                    scene + ", song " + std::to_string(song) + ", bar " + std::to_string(b + 1);
                 EXPECT_GE(h[h.size() * 9 / 10] - h[h.size() / 10], 0.3f) << where;
                 EXPECT_LT(pinned(kHigh), long(h.size() / 2)) << where << " at the top";
                 EXPECT_LT(pinned(kLow), long(h.size() / 2)) << where << " at the bottom";
