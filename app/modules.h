@@ -4,7 +4,7 @@
 
 class Engine;
 
-/// Adds the engine's modules (input, physics, audio, rendering) to `engine` in frame order.
+/// Adds the standard engine modules (`content::AddStandardModules`) to `engine`.
 /// Window mode falls back to headless (and says so) where no display or device is there;
 /// `headless` reads the mode that is in effect afterwards.
 void AddEngineModules(Engine& engine, const Options& options, bool& headless);

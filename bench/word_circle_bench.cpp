@@ -1,5 +1,6 @@
-// The word circle game scene, headless: the cost of one frame while a game runs (rendering
-// excluded, as in a headless run), and the cost of loading the scene up to its first frame.
+// The word circle game scene, headless: the cost of one frame while a game runs (nothing is
+// drawn, as in a headless run without a screenshot), and the cost of loading the scene up to its
+// first frame.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -7,28 +8,17 @@
 #include <string>
 
 #include "content/content.h"
-#include "engine/audio/audio_module.h"
+#include "content/modules.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
-#include "engine/input/input_module.h"
-#include "engine/physics/physics_module.h"
 #include "engine/platform/data_folder.h"
-#include "engine/ui/ui_module.h"
 #include "game/core/game_manager.h"
 
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
-
-// The program's headless modules, less rendering (headless runs draw only for screenshots).
-void AddHeadlessModules(Engine& engine) {
-    engine.AddModule<InputModule>();
-    engine.AddModule<PhysicsModule>();
-    engine.AddModule<UiModule>();
-    engine.AddModule<AudioModule>(AudioBackend::VIRTUAL);
-}
 
 void UseScratchDataFolder() {
     auto dir = std::filesystem::temp_directory_path() /
@@ -42,7 +32,7 @@ void BM_WordCircleFrame(benchmark::State& state) {
     content::RegisterScenes();
     Random::InitState(7);
     Engine engine;
-    AddHeadlessModules(engine);
+    content::AddStandardModules(engine, /*headless=*/true);
     engine.LoadFirstScene("WordCircle");
     for (int i = 0; i < 120; ++i)
         engine.RunFrame(kFrame);
@@ -60,14 +50,14 @@ BENCHMARK(BM_WordCircleFrame)
 
 // From an engine with nothing loaded to the end of the game scene's first frame. The song and
 // the word lists are read once a run, so iterations after the first measure a warm start; the
-// program's cold start is measured by running it (see the report of the issue).
+// program's cold start is measured by running it headless for one frame.
 void BM_WordCircleLoadToFirstFrame(benchmark::State& state) {
     Log::SetEcho(false, false);
     UseScratchDataFolder();
     content::RegisterScenes();
     for (auto _ : state) {
         Engine engine;
-        AddHeadlessModules(engine);
+        content::AddStandardModules(engine, /*headless=*/true);
         engine.LoadFirstScene("WordCircle");
         engine.RunFrame(kFrame);
         benchmark::DoNotOptimize(engine.objectCount());

@@ -1,7 +1,12 @@
 #include "content/content.h"
 
+#include <functional>
+#include <utility>
+
+#include "content/catalogue.h"
 #include "content/demo/engine_demo.h"
 #include "content/scenes.h"
+#include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "game/core/game_data.h"
 #include "game/core/game_manager.h"
@@ -9,13 +14,28 @@
 
 namespace content {
 
+namespace {
+
+/// Each scene names itself in the log as it loads, so a long run shows where it went.
+void Register(const std::string& name, std::function<void()> build) {
+    SceneManager::Register(name, [name, build = std::move(build)] {
+        Log::Info("Scene: {}", name);
+        build();
+    });
+}
+
+}  // namespace
+
 void RegisterScenes() {
     // Adverts of our own stand in for an advertising network on the desktop.
     HouseAdvertLook::Install();
-    SceneManager::Register("BasicMainMenu", BuildBasicMainMenu);
-    SceneManager::Register("Home", BuildHome);
-    SceneManager::Register("WordCircle", [] { BuildWordCircle(false); });
-    SceneManager::Register("WordCircleHard", BuildWordCircleHard);
+    Register("BasicMainMenu", BuildBasicMainMenu);
+    Register("Home", BuildHome);
+    for (const GameEntry& game : Catalogue()) {
+        Register(game.scene, [build = game.build] { build(false); });
+        if (!game.hardScene.empty())
+            Register(game.hardScene, [build = game.build] { build(true); });
+    }
     RegisterEngineDemo();
 }
 

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "content/best_scores.h"
+#include "content/catalogue.h"
+#include "content/home_games.h"
 #include "content/library.h"
 #include "content/look.h"
 #include "content/scenes.h"
@@ -94,25 +96,19 @@ void BuildHome() {
 
     GameObject* hub = look::Node(screen, "Hub Panel", {0, 0}, {1, 1});
     GameObject* gamesCaption = look::Box(hub, "Games Caption", {0.5f, 0.875f}, {670, 50});
-    GameObject* card = look::Box(hub, "Word Circle Card", {0.5f, 0.66f}, {670, 400});
-    GameObject* icon = look::Box(card, "Icon", {0, 1}, {190, 190}, {125, -125});
-    GameObject* iconWedge = look::Node(icon, "Wedge", {0, 0}, {1, 1});
-    GameObject* iconHub = look::Node(icon, "Hub", {0.26f, 0.26f}, {0.74f, 0.74f});
-    GameObject* cardTitle = look::Node(card, "Title", {0, 1}, {1, 1}, {250, -110}, {-20, -30});
-    GameObject* cardText = look::Node(card, "About", {0, 1}, {1, 1}, {250, -215}, {-30, -115});
-    GameObject* cardBest = look::Node(card, "Best", {0, 0}, {1, 0}, {30, 130}, {-30, 180});
-    Button* play = look::MakeButton(card, "Play Button", "Play", {0.5f, 0}, {290, 96}, {-160, 70},
-                                    look::kPrimary, 42);
-    Button* hard = look::MakeButton(card, "Hard Button", "Hard", {0.5f, 0}, {290, 96}, {160, 70},
-                                    look::kSecondary, 42, look::kInkDark);
-    GameObject* soon = look::Box(hub, "More Soon", {0.5f, 0.455f}, {670, 84});
-    Button* toSongs = look::MakeButton(hub, "Songs Button", "Songs", {0.5f, 0.33f}, {210, 110},
+    GameObject* games = look::Node(hub, "Games", {0, 0.36f}, {1, 0.855f});
+    GameObject* pageRow = look::Node(games, "Page Row", {0, 0}, {1, 0}, {0, -64}, {0, -16});
+    Button* previousPage = look::MakeButton(games, "Previous Button", "Back", {0.5f, 0}, {150, 60},
+                                            {-230, -40}, look::kNeutral, 28);
+    Button* nextPage = look::MakeButton(games, "Next Button", "More", {0.5f, 0}, {150, 60},
+                                        {230, -40}, look::kNeutral, 28);
+    Button* toSongs = look::MakeButton(hub, "Songs Button", "Songs", {0.5f, 0.25f}, {210, 110},
                                        {-230, 0}, look::kNeutral, 38);
-    Button* toShop = look::MakeButton(hub, "Shop Button", "Shop", {0.5f, 0.33f}, {210, 110}, {0, 0},
+    Button* toShop = look::MakeButton(hub, "Shop Button", "Shop", {0.5f, 0.25f}, {210, 110}, {0, 0},
                                       look::kNeutral, 38);
-    Button* toSettings = look::MakeButton(hub, "Settings Button", "Settings", {0.5f, 0.33f},
+    Button* toSettings = look::MakeButton(hub, "Settings Button", "Settings", {0.5f, 0.25f},
                                           {210, 110}, {230, 0}, look::kNeutral, 34);
-    GameObject* hubFooter = look::Box(hub, "Footer", {0.5f, 0.17f}, {670, 90});
+    GameObject* hubFooter = look::Box(hub, "Footer", {0.5f, 0.14f}, {670, 90});
 
     GameObject* songsPanel = Panel(screen, "Songs Panel", "Pick a song");
     GameObject* songsNote = look::Box(songsPanel, "Note", {0.5f, 0.795f}, {670, 44});
@@ -132,33 +128,78 @@ void BuildHome() {
 
     look::Label(header, "LYRIC ARCADE", 46, look::kInk);
     look::Label(gamesCaption, "Games", 32, look::kInkSoft, TextAnchor::MIDDLE_LEFT);
-    look::Card(card, {670, 400}, 36, look::kCard);
-    Image* iconTrack = look::Fill(icon, look::kCardLight);
-    iconTrack->sprite = look::Disc();
-    Image* iconWedgeImage = look::Fill(iconWedge, look::kPrimary);
-    iconWedgeImage->sprite = look::Disc();
-    iconWedgeImage->type = Image::Type::FILLED;
-    iconWedgeImage->fillOrigin = static_cast<int>(Image::Origin360::TOP);
-    iconWedgeImage->fillAmount = 0.25f;
-    look::Fill(iconHub, look::kCard)->sprite = look::Disc();
-    look::Label(cardTitle, "Word Circle", 50, look::kInk, TextAnchor::MIDDLE_LEFT);
-    look::Label(cardText, "Tap when the turning wedge covers the glowing letter.", 30,
-                look::kInkSoft, TextAnchor::UPPER_LEFT);
-    Text* bestText = look::Label(cardBest, "", 30, look::kAccent);
-    cardBest->AddComponent<BestScores>();
-    look::Card(soon, {670, 84}, 28, look::kCardLight);
-    look::Label(look::Node(soon, "Label", {0, 0}, {1, 1}), "More games are on their way", 30,
-                look::kInkSoft);
+    Text* pageLabel = look::Label(pageRow, "", 28, look::kInkSoft);
     look::Label(hubFooter, "Pick a song under Songs, or let the game choose one.", 28,
                 look::kInkSoft);
 
     look::Label(songsNote, "Any song, in normal or hard mode", 30, look::kInkSoft);
 
     auto* controller = menu->AddComponent<MenuController>();
-    controller->gameStartSceneName = "WordCircle";
-    controller->gameStartSceneNameHard = "WordCircleHard";
     auto* theme = menu->AddComponent<MenuTheme>();
     auto* shop = shopObject->AddComponent<ShopManager>();
+    auto* pager = games->AddComponent<GamePages>();
+
+    // The catalogue, a page of cards at a time; "more soon" fills the last page's next slot.
+    const std::vector<GameEntry>& catalogue = Catalogue();
+    if (!catalogue.empty()) {
+        controller->gameStartSceneName = catalogue[0].scene;
+        controller->gameStartSceneNameHard = catalogue[0].hardScene;
+    }
+    constexpr int kCardsPerPage = 4;
+    const int gameCount = static_cast<int>(catalogue.size());
+    const int pageCount = std::max(1, (gameCount + kCardsPerPage - 1) / kCardsPerPage);
+    std::vector<GameObject*> pages;
+    for (int p = 0; p < pageCount; ++p)
+        pages.push_back(look::Node(games, fmt::format("Page {}", p + 1), {0, 0}, {1, 1}));
+    auto slot = [](int i) { return Vector2{0, -75 - 164 * float(i % kCardsPerPage)}; };
+    if (gameCount < pageCount * kCardsPerPage) {
+        GameObject* soon = look::Box(pages.back(), "More Soon", {0.5f, 1}, {670, 84},
+                                     slot(gameCount) + Vector2{0, 33});
+        look::Card(soon, {670, 84}, 28, look::kCardLight);
+        look::Label(look::Node(soon, "Label", {0, 0}, {1, 1}), "More games are on their way", 30,
+                    look::kInkSoft);
+    }
+    for (int i = 0; i < gameCount; ++i) {
+        GameObject* page = pages[size_t(i / kCardsPerPage)];
+        const Vector2 at = slot(i);
+        const GameEntry& entry = catalogue[size_t(i)];
+        GameObject* card = look::Box(page, entry.title + " Card", {0.5f, 1}, {670, 150}, at);
+        look::Card(card, {670, 150}, 30, look::kCard);
+        GameObject* icon = look::Box(card, "Icon", {0, 0.5f}, {104, 104}, {72, 0});
+        if (entry.drawCardArt) entry.drawCardArt(icon);
+        look::Label(look::Node(card, "Title", {0, 1}, {1, 1}, {140, -58}, {-150, -8}), entry.title,
+                    36, look::kInk, TextAnchor::MIDDLE_LEFT)
+            ->wrap = false;
+        look::Label(look::Node(card, "About", {0, 0}, {1, 1}, {140, 38}, {-150, -60}),
+                    entry.howToPlay, 21, look::kInkSoft, TextAnchor::UPPER_LEFT);
+        GameObject* cardBest = look::Node(card, "Best", {0, 0}, {1, 0}, {140, 8}, {-150, 36});
+        Text* cardBestText = look::Label(cardBest, "", 21, look::kAccent, TextAnchor::MIDDLE_LEFT);
+        cardBest->AddComponent<BestScores>()->txt = cardBestText;
+        auto* picker = card->AddComponent<GamePicker>();
+        picker->menu = controller;
+        picker->scene = entry.scene;
+        picker->hardScene = entry.hardScene;
+        const bool twin = !entry.hardScene.empty();
+        Button* play = look::MakeButton(card, "Play Button", "Play", {1, 0.5f}, {120, 56},
+                                        {-76, twin ? 34.0f : 0.0f}, look::kPrimary, 28);
+        play->onClick.AddListener(picker, &GamePicker::Play);
+        theme->primaries.emplace_back(play->gameObject()->GetComponent<Image>());
+        if (twin) {
+            Button* hard = look::MakeButton(card, "Hard Button", "Hard", {1, 0.5f}, {120, 56},
+                                            {-76, -34}, look::kSecondary, 28, look::kInkDark);
+            hard->onClick.AddListener(picker, &GamePicker::PlayHard);
+            theme->secondaries.emplace_back(hard->gameObject()->GetComponent<Image>());
+        }
+    }
+    for (GameObject* page : pages)
+        pager->pages.emplace_back(page);
+    pager->area = games->GetComponent<RectTransform>();
+    pager->label = pageLabel;
+    previousPage->onClick.AddListener(pager, &GamePages::Previous);
+    nextPage->onClick.AddListener(pager, &GamePages::Next);
+    // One page needs no turning.
+    for (GameObject* o : {pageRow, previousPage->gameObject(), nextPage->gameObject()})
+        o->SetActive(pages.size() > 1);
 
     // One row per song, by number, then the random pick: a number past the list.
     const int rows = static_cast<int>(songs.size()) + 1;
@@ -277,18 +318,11 @@ void BuildHome() {
     auto* toggleSound = switchObject->AddComponent<SoundHandler>();
     songToggle->onValueChanged.AddListener(toggleSound, &SoundHandler::PlaySFX,
                                            std::string("Click"));
-    cardBest->GetComponent<BestScores>()->txt = bestText;
     volume->GetComponent<VolumeReadout>()->txt = volumeText;
     shop->shop = library::ShopItems();
     theme->theme = library::MenuColors();
-    theme->primaries = {play->gameObject()->GetComponent<Image>(), iconWedgeImage};
-    theme->secondaries = {hard->gameObject()->GetComponent<Image>()};
 
     toTitle->onClick.AddListener(controller, &MenuController::BackToMainMenu);
-    play->onClick.AddListener(controller,
-                              static_cast<void (MenuController::*)()>(&MenuController::StartGame));
-    hard->onClick.AddListener(
-        controller, static_cast<void (MenuController::*)()>(&MenuController::StartHardMode));
     toSongs->onClick.AddListener(controller, &MenuController::ChangePanel, 1);
     toShop->onClick.AddListener(controller, &MenuController::ChangePanel, 2);
     toSettings->onClick.AddListener(controller, &MenuController::ChangePanel, 3);

@@ -9,9 +9,8 @@ namespace content {
 void BuildKeepers();
 
 void BuildBasicMainMenu();
+/// Home lists every game of the catalogue (`content/catalogue.h`); the games' own scenes
+/// are built in their folders under content/games/.
 void BuildHome();
-/// The word circle game; `hardMode` marks the scene as a hard-mode one.
-void BuildWordCircle(bool hardMode);
-void BuildWordCircleHard();
 
 }  // namespace content

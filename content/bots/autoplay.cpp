@@ -1,7 +1,6 @@
 #include "content/bots/autoplay.h"
 
-#include <cmath>
-
+#include "content/catalogue.h"
 #include "content/content.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -11,31 +10,11 @@
 #include "engine/input/input_module.h"
 #include "engine/ui/rect_transform.h"
 #include "game/core/game_manager.h"
-#include "game/games/word_circle/ui_text_group.h"
-#include "game/games/word_circle/ui_word_circle.h"
 
 namespace content {
 
 void StartAutoplay(Engine& engine) {
     engine.AddModule<AutoplayBot>();
-}
-
-bool AutoplayBot::WouldHit(const UIWordCircle& circle, float marginDegrees) {
-    const UITextGroup* ring = circle.grouping.get();
-    if (!ring || ring->LetterCount() == 0 || circle.currentAngle <= 0) return false;
-    const float w = circle.currentAngle;
-    const float t = 360.0f / float(ring->LetterCount()) * float(ring->GetNextLetterIndex());
-    const float step = UIWordCircle::speed * GameManager::speedFactor * circle.rotFactor;
-    const float next = circle.GetRotation() + step;
-    // The same window as the game's test, worked out here from what the screen shows.
-    auto hits = [&](float r) {
-        r = std::fmod(r, 360.0f);
-        if (r < 0) r += 360.0f;
-        float s = (r + (r - w)) * 0.5f;
-        if (s < 0) s += 360.0f;
-        return s - w / 2 <= t && t <= s + w / 2;
-    };
-    return hits(next - marginDegrees) && hits(next) && hits(next + marginDegrees);
 }
 
 void AutoplayBot::BeginFrame() {
@@ -44,29 +23,35 @@ void AutoplayBot::BeginFrame() {
     Scene& scene = SceneManager::GetActiveScene();
     if (scene.handle != sceneHandle_) {
         sceneHandle_ = scene.handle;
-        OnNewScene();
+        OnNewScene(scene.name);
     }
-    ++framesInScene_;
     ++framesOnScreen_;
-    // An advert covers everything: close it first.
+    // An advert covers everything: look at it for a while, then close it.
     if (GameObject* advert = GameObject::Find("HouseAdvert")) {
+        if (!advertShowing_) {
+            advertShowing_ = true;
+            framesOnScreen_ = 0;
+        }
         if (framesOnScreen_ > thinkFrames) {
             Transform* close = advert->transform()->Find("Close");
             if (close && PressObject(close->gameObject())) framesOnScreen_ = 0;
         }
         return;
     }
+    advertShowing_ = false;
     if (scene.name == "BasicMainMenu") InMainMenu();
     if (scene.name == "Home") InHome();
-    if (scene.name == "WordCircle" || scene.name == "WordCircleHard") InWordCircle();
+    if (game_) InGame();
 }
 
-void AutoplayBot::OnNewScene() {
-    framesInScene_ = 0;
+void AutoplayBot::OnNewScene(const std::string& name) {
     framesOnScreen_ = 0;
     gameStart_ = Time::time;
-    lastTapFrame_ = -100;
     gameOverCounted_ = false;
+    game_ = FindGame(name);
+    gameBot_ = game_ && game_->makeBot ? game_->makeBot() : nullptr;
+    if (!sawFirstScene_ && game_) fixedGame_ = game_->scene;
+    sawFirstScene_ = true;
 }
 
 void AutoplayBot::InMainMenu() {
@@ -74,23 +59,36 @@ void AutoplayBot::InMainMenu() {
         framesOnScreen_ = 0;
 }
 
+const GameEntry* AutoplayBot::NextGame(bool& hard) const {
+    const auto& games = Catalogue();
+    if (games.empty()) return nullptr;
+    const GameEntry* next = FindGame(fixedGame_);
+    // From the title: every game in turn, normal then hard; a fixed game alternates its modes.
+    if (!next) next = &games[size_t(startsFromHome_ / 2) % games.size()];
+    hard = startsFromHome_ % 2 == 1 && !next->hardScene.empty();
+    return next;
+}
+
 void AutoplayBot::InHome() {
     if (framesOnScreen_ <= thinkFrames) return;
-    GameObject* songs = GameObject::Find("Songs Panel");
-    if (!songs) {
-        if (Press("Home Screen/Hub Panel/Songs Button")) framesOnScreen_ = 0;
+    bool hard = false;
+    const GameEntry* next = NextGame(hard);
+    if (!next) return;
+    GameObject* card = GameObject::Find(next->title + " Card");
+    if (!card) {
+        // On another page of the list: turn the page.
+        if (Press("Home Screen/Hub Panel/Games/Next Button")) framesOnScreen_ = thinkFrames / 2;
         return;
     }
-    // Normal and hard in turn, each with the random song.
-    const char* button = gamesStarted_ % 2 == 0 ? "Home Screen/Songs Panel/Random Row/Play Button"
-                                                : "Home Screen/Songs Panel/Random Row/Hard Button";
-    if (Press(button)) {
+    Transform* button = card->transform()->Find(hard ? "Hard Button" : "Play Button");
+    if (button && PressObject(button->gameObject())) {
+        ++startsFromHome_;
         ++gamesStarted_;
         framesOnScreen_ = -100000;  // the game scene is loading
     }
 }
 
-void AutoplayBot::InWordCircle() {
+void AutoplayBot::InGame() {
     if (GameObject* over = GameObject::Find("Game Over Panel")) {
         if (!gameOverCounted_) {
             gameOverCounted_ = true;
@@ -107,17 +105,8 @@ void AutoplayBot::InWordCircle() {
         }
         return;
     }
-    if (Time::time - gameStart_ > playSeconds) return;
-    GameObject* wheel = GameObject::Find("Wheel");
-    const UIWordCircle* circle = wheel ? wheel->GetComponent<UIWordCircle>() : nullptr;
-    // A tap is down for a frame and up the next: one every third frame at most.
-    if (!circle || Time::frameCount - lastTapFrame_ < 3) return;
-    if (!WouldHit(*circle, 2.0f)) return;
-    GameObject* dial = GameObject::Find("Dial");
-    const RectTransform* rect = dial ? dial->GetComponent<RectTransform>() : nullptr;
-    if (!rect) return;
-    TapAt(rect->ScreenRect().center());
-    lastTapFrame_ = Time::frameCount;
+    if (GameManager::isPaused || Time::time - gameStart_ > playSeconds) return;
+    if (gameBot_) gameBot_->Play(*this);
 }
 
 bool AutoplayBot::Press(const std::string& path) {
@@ -140,6 +129,10 @@ bool AutoplayBot::PressObject(GameObject* object) {
 void AutoplayBot::TapAt(Vector2 screen) {
     input_->QueueTap(screen);
     ++taps_;
+}
+
+void AutoplayBot::PressKey(KeyCode key) {
+    input_->QueueKeyPress(key);
 }
 
 }  // namespace content

@@ -1,25 +1,30 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "content/bots/game_bot.h"
 #include "engine/core/engine_module.h"
+#include "engine/input/input.h"
 #include "engine/math/vector.h"
 
 class GameObject;
 class InputModule;
-class UIWordCircle;
 
 namespace content {
 
+struct GameEntry;
+
 /// Plays the game for `--autoplay` the way a player would: it looks at the screen (the scene's
-/// objects and the game's state) and taps through the input module, a frame before the taps
-/// are read. In the menus it starts games, normal and hard in turn, each with a random song; in
-/// the word circle it taps whenever the wedge will cover the next letter, for about 45 seconds
-/// of game time, then lets the countdown run out; on the game-over panel it replays, and goes
-/// home every third time. It closes adverts.
+/// objects and the game's state) and acts through the input module, a frame before its input is
+/// read. From the title it goes to Home and starts every game of the catalogue in turn, each in
+/// normal then hard mode; started in a game scene (`--scene`), it keeps to that game. In a game
+/// the game's own bot (`GameEntry::makeBot`) plays for about 45 seconds of game time, then the
+/// countdown runs out; on the game-over panel it replays, and goes home every third time. It
+/// closes adverts after looking at them for a while.
 class AutoplayBot : public EngineModule {
   public:
-    /// Seconds of game time it plays each game before it stops tapping.
+    /// Seconds of game time it plays each game before it stops.
     float playSeconds = 45;
     /// Frames it waits on a screen before pressing something, so the screens can be seen.
     int thinkFrames = 30;
@@ -30,27 +35,35 @@ class AutoplayBot : public EngineModule {
     int gamesOverSeen() const { return gamesOverSeen_; }
     int taps() const { return taps_; }
 
-    /// Whether a tap now would take the next letter: the game's own test, for a rotation the
-    /// wedge will have one frame from now, with a margin on both sides.
-    static bool WouldHit(const UIWordCircle& circle, float marginDegrees);
+    // The hands that game bots play with; each takes effect in the next frame.
+    /// Taps the centre of a UI element; false when it is not on screen.
+    bool PressObject(GameObject* object);
+    /// Taps the element at `path` ("Root/Child/Grandchild"); false when it is not on screen.
+    bool Press(const std::string& path);
+    void TapAt(Vector2 screen);
+    void PressKey(KeyCode key);
+    InputModule* input() const { return input_; }
 
   private:
-    void OnNewScene();
+    void OnNewScene(const std::string& name);
     void InMainMenu();
     void InHome();
-    void InWordCircle();
-    /// Taps the centre of a UI element; false when it is not on screen.
-    bool Press(const std::string& path);
-    bool PressObject(GameObject* object);
-    void TapAt(Vector2 screen);
+    void InGame();
+    /// The game and mode that Home should start next.
+    const GameEntry* NextGame(bool& hard) const;
 
     InputModule* input_ = nullptr;
     int sceneHandle_ = 0;
-    int framesInScene_ = 0;
     int framesOnScreen_ = 0;
     float gameStart_ = 0;
-    int lastTapFrame_ = -100;
     bool gameOverCounted_ = false;
+    bool advertShowing_ = false;
+    bool sawFirstScene_ = false;
+    /// Set when the run started in a game scene: the bot keeps to that game.
+    std::string fixedGame_;
+    const GameEntry* game_ = nullptr;
+    std::unique_ptr<GameBot> gameBot_;
+    int startsFromHome_ = 0;
     int gamesStarted_ = 0;
     int gamesOverSeen_ = 0;
     int taps_ = 0;

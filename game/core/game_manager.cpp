@@ -168,6 +168,25 @@ void GameManager::AddTimeBasedOnScore(int score) {
     AddTime(static_cast<float>(score));
 }
 
+void GameManager::ResetCounter(int passiveCards, int totalCards) {
+    currentCount = passiveCards;
+    totalCount = totalCards;
+}
+
+void GameManager::PlatformReached() {
+    if (onPlatformReached) onPlatformReached();
+    IncreaseSpeed();
+    platformsReached += 1;
+    CheckPlatforms();
+    EarnMaxLife();
+}
+
+void GameManager::CheckPlatforms() {
+    if (platformsReached < platReachedThresh) return;
+    platformsReached = 0;
+    AddMaxLife();
+}
+
 void GameManager::PauseGame() {
     isPaused = true;
     if (GameObject* panel = pauseMenu.get()) panel->SetActive(true);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
+#include "content/catalogue.h"
 #include "content/library.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/scene.h"
@@ -23,7 +25,12 @@ using ScenesTest = ContentTest;
 
 TEST_F(ScenesTest, EverySceneRunsWithoutErrors) {
     EXPECT_EQ(content::FirstScene(), "BasicMainMenu");
-    for (const char* scene : {"BasicMainMenu", "Home", "WordCircle", "WordCircleHard"}) {
+    std::vector<std::string> scenes{"BasicMainMenu", "Home"};
+    for (const content::GameEntry& g : content::Catalogue()) {
+        scenes.push_back(g.scene);
+        if (!g.hardScene.empty()) scenes.push_back(g.hardScene);
+    }
+    for (const std::string& scene : scenes) {
         ASSERT_TRUE(Load(scene)) << scene;
         Frames(120);
         EXPECT_EQ(SceneManager::GetActiveScene().name, scene);

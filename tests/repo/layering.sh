@@ -2,8 +2,10 @@
 # The engine never includes game or content code; game code never includes content or app.
 root=${1:-.}
 cd "$root" || exit 1
-bad=$(grep -rnE '#include "(game|content|app)/' engine 2>/dev/null)
-bad+=$(grep -rnE '#include "(content|app)/' game 2>/dev/null)
+# (The build enforces this too: each layer compiles against include roots of its own.)
+bad=$(grep -rnE '#include [<"](game|content|app)/' engine 2>/dev/null)
+bad+=$(grep -rnE '#include [<"](content|app)/' game 2>/dev/null)
+bad+=$(grep -rnE '#include [<"]app/' content 2>/dev/null)
 if [ -n "$bad" ]; then
   echo "layering violated:"; echo "$bad"; exit 1
 fi

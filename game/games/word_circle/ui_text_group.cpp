@@ -77,7 +77,6 @@ void UITextGroup::FormatTexts() {
         RectTransform* rect = slot->gameObject()->GetComponent<RectTransform>();
         if (!rect) rect = slot->gameObject()->AddComponent<RectTransform>();
         rect->SetRect(lo, hi, {0, 0}, {0, 0});
-        Log::Info("({}, {})", dir.x, dir.y);
     }
 }
 

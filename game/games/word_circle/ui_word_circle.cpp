@@ -60,6 +60,23 @@ bool UIWordCircle::IsCurrentIndex() const {
     return IsInsideAngle(t, GetScaledRotation());
 }
 
+bool UIWordCircle::WouldHitNextFrame(float marginDegrees) const {
+    const UITextGroup* ring = grouping.get();
+    if (!ring || ring->LetterCount() == 0 || currentAngle <= 0) return false;
+    const float t = 360.0f / static_cast<float>(ring->LetterCount()) *
+                    static_cast<float>(ring->GetNextLetterIndex());
+    const float next = GetRotation() + speed * GameManager::speedFactor * rotFactor;
+    // `IsCurrentIndex` for a rotation `r`, as `GetScaledRotation` folds it.
+    auto hits = [&](float r) {
+        r = std::fmod(r, 360.0f);
+        if (r < 0) r += 360.0f;
+        float s = (r + (r - currentAngle)) * 0.5f;
+        if (s < 0) s += 360.0f;
+        return IsInsideAngle(t, s);
+    };
+    return hits(next - marginDegrees) && hits(next) && hits(next + marginDegrees);
+}
+
 int UIWordCircle::Divisions() const {
     const int length = gm ? gm->currentWordLength : 2;
     return (1 < capDivisions && capDivisions < length) ? capDivisions : length;

@@ -55,6 +55,9 @@ class UIWordCircle : public Component {
     bool IsInsideAngle(float angleToCheck, float referenceAngle) const;
     /// The tap test: the next letter's angle lies in the wedge [r - w, r].
     bool IsCurrentIndex() const;
+    /// Whether a tap read in the next frame, after one more turn, would take the next letter,
+    /// with `marginDegrees` to spare on both sides of the wheel's position then (for the bot).
+    bool WouldHitNextFrame(float marginDegrees) const;
 
     void LoadNewWord();
     void Tap();

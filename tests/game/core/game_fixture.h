@@ -24,32 +24,7 @@
 /// Puts every class-wide field of the game rules and the player data back to its value at
 /// program start.
 inline void ResetGameState() {
-    GameManager::currentScore = 0;
-    GameManager::highScore = 0;
-    GameManager::highScoreHard = 0;
-    GameManager::isHighScore = false;
-    GameManager::isHardMode = false;
-    GameManager::isPaused = false;
-    GameManager::baseTimeLimit = 11;
-    GameManager::baseTimeLimitHard = 7.5f;
-    GameManager::timeLimit = 10;
-    GameManager::timeStart = 0;
-    GameManager::baseSpeedFactor = 1;
-    GameManager::speedFactor = 1;
-    GameManager::speedCap = 3;
-    GameManager::maxLives = 1;
-    GameManager::baseMaxLives = 1;
-    GameManager::currentLives = 1;
-    GameManager::platformsReached = 0;
-    GameManager::platReachedThresh = 2;
-    GameManager::hitsNeeded = 1;
-    GameManager::singleScoreValue = 1;
-    GameManager::specialScoreValue = 5;
-    GameManager::currentCount = 0;
-    GameManager::totalCount = 0;
-    GameManager::wordCap = 8;
-    GameManager::adsThreshold = 5;
-    GameManager::gamesOver = 0;
+    GameManager::ResetClassState();
     GameData::highScore = 0;
     GameData::highScoreHard = 0;
     GameData::adsOn = true;

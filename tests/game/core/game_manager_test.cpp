@@ -395,3 +395,54 @@ TEST_F(GameRulesTest, GameOverWithoutAdvertComponentStillCountsAndSaves) {
     gm->ShowAds();
     EXPECT_EQ(GameData::adsCounter, INT_MIN);
 }
+
+TEST_F(GameRulesTest, LandingsRefillLivesAndEverySecondOneAddsAMaximumLife) {
+    GameManager* gm = BuildGame();
+    static int doubled = 0;
+    doubled = 0;
+    GameManager::onPlatformReached = [] { ++doubled; };
+    GameManager::speedCap = 3;
+    GameManager::speedFactor = 3;
+    GameManager::currentLives = 0;
+    struct Step {
+        int maxLives, platformsReached;
+    } const after[] = {{1, 1}, {2, 0}, {2, 1}, {3, 0}};
+    float speed = 3;
+    for (const Step& s : after) {
+        gm->PlatformReached();
+        speed *= 1.05f;
+        EXPECT_EQ(GameManager::maxLives, s.maxLives);
+        EXPECT_EQ(GameManager::platformsReached, s.platformsReached);
+        EXPECT_EQ(GameManager::currentLives, GameManager::maxLives) << "refilled";
+    }
+    EXPECT_FLOAT_EQ(GameManager::speedFactor, speed) << "past the cap";
+    EXPECT_EQ(doubled, 4) << "the spawner hears every landing";
+
+    // Without the climbing game's spawner the rest still happens.
+    GameManager::onPlatformReached = nullptr;
+    GameManager::platformsReached = 1;
+    gm->PlatformReached();
+    EXPECT_EQ(GameManager::maxLives, 4);
+    gm->CheckPlatforms();
+    EXPECT_EQ(GameManager::maxLives, 4) << "below the threshold nothing changes";
+}
+
+TEST_F(GameRulesTest, CardCountsAndTheOneResetOfClassState) {
+    GameManager::ResetCounter(12, 16);
+    EXPECT_EQ(GameManager::currentCount, 12);
+    EXPECT_EQ(GameManager::totalCount, 16);
+    BuildGame();
+    EXPECT_FALSE(GameObject::Find("GameManager")->GetComponent<GameManager>()->CounterIsUp());
+    GameManager::ResetCounter(0, 16);
+    EXPECT_TRUE(GameObject::Find("GameManager")->GetComponent<GameManager>()->CounterIsUp());
+
+    GameManager::gamesOver = 9;
+    GameManager::baseTimeLimit = 2;
+    GameManager::onPlatformReached = [] {};
+    GameManager::ResetClassState();
+    const GameRulesState fresh;
+    EXPECT_EQ(GameManager::currentCount, fresh.currentCount);
+    EXPECT_EQ(GameManager::gamesOver, 0);
+    EXPECT_FLOAT_EQ(GameManager::baseTimeLimit, 11);
+    EXPECT_EQ(GameManager::onPlatformReached, nullptr);
+}

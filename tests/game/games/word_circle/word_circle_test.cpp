@@ -322,3 +322,11 @@ TEST_F(WordCircleTest, ThreeDimensionalTwinShowsANewWordOnSpace) {
     EXPECT_NEAR(p.x, 1.5f * std::cos(30 * Mathf::Deg2Rad), 1e-4);
     EXPECT_NEAR(p.y, 1.5f * std::sin(30 * Mathf::Deg2Rad), 1e-4);
 }
+
+TEST_F(WordCircleTest, LayingOutTheRingWritesNothingToTheLog) {
+    Log::Clear();
+    ring->LoadWord("cat");
+    ring->RemoveNextLetter();
+    Frames(2);
+    EXPECT_TRUE(InfoLines().empty());
+}

@@ -29,8 +29,7 @@ TEST_F(WordCircleGameTest, ScriptedGameFromTheFirstWordToGameOver) {
     int frames = 0;
     for (; frames < 60 * 90 && !Showing("Game Over Panel"); ++frames) {
         // A press is read in the next frame, before that frame's turn.
-        if (gm->currentWordLength < 4 && frames - lastPress >= 3 &&
-            content::AutoplayBot::WouldHit(*circle, 2)) {
+        if (gm->currentWordLength < 4 && frames - lastPress >= 3 && circle->WouldHitNextFrame(2)) {
             input->QueueKeyPress(KeyCode::SPACE);
             lastPress = frames;
         }

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class GameObject;
+
+namespace content {
+
+class GameBot;
+
+/// One game of the arcade, as the menus, the scene list, the bot and the tests know it.
+struct GameEntry {
+    std::string title;
+    /// One line on the Home card.
+    std::string howToPlay;
+    std::string scene;
+    /// Empty when the game has no hard twin.
+    std::string hardScene;
+    /// Builds the scene; `hardMode` for the hard twin.
+    void (*build)(bool hardMode) = nullptr;
+    /// Draws the game's picture into the Home card's icon (a square UI element).
+    void (*drawCardArt)(GameObject* icon) = nullptr;
+    /// A bot that plays the game through the input queue.
+    std::unique_ptr<GameBot> (*makeBot)() = nullptr;
+};
+
+/// Every game, in the order Home lists them. A new game adds its folder under content/games/
+/// and one line to this table.
+const std::vector<GameEntry>& Catalogue();
+
+/// The game one of whose scenes is `scene`, or null.
+const GameEntry* FindGame(const std::string& scene);
+
+}  // namespace content

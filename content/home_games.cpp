@@ -1,0 +1,62 @@
+#include "content/home_games.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/input/input.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/core/menu_controller.h"
+
+namespace content {
+
+void GamePicker::Select() {
+    MenuController* controller = menu.get();
+    if (!controller) return;
+    controller->gameStartSceneName = scene;
+    controller->gameStartSceneNameHard = hardScene.empty() ? scene : hardScene;
+}
+
+void GamePicker::Play() {
+    Select();
+    if (MenuController* controller = menu.get()) controller->StartGame();
+}
+
+void GamePicker::PlayHard() {
+    Select();
+    if (MenuController* controller = menu.get()) controller->StartHardMode();
+}
+
+void GamePages::Show(int page) {
+    const int count = static_cast<int>(pages.size());
+    if (count == 0) return;
+    current_ = std::clamp(page, 0, count - 1);
+    for (int i = 0; i < count; ++i)
+        if (GameObject* p = pages[size_t(i)].get()) p->SetActive(i == current_);
+    if (Text* t = label.get()) t->text = fmt::format("{} / {}", current_ + 1, count);
+}
+
+void GamePages::Start() {
+    Show(current_);
+}
+
+void GamePages::Update() {
+    const Vector3 m = Input::mousePosition();
+    const Vector2 pointer{m.x, m.y};
+    if (Input::GetMouseButtonDown(0)) {
+        const RectTransform* rect = area.get();
+        dragging_ = rect && rect->ScreenRect().Contains(pointer);
+        dragFrom_ = pointer;
+    }
+    if (!dragging_ || !Input::GetMouseButtonUp(0)) return;
+    dragging_ = false;
+    const float dx = pointer.x - dragFrom_.x;
+    if (std::abs(dx) < dragPixels || std::abs(dx) < std::abs(pointer.y - dragFrom_.y)) return;
+    // The list follows the finger: a drag to the left brings the next page in.
+    Show(dx < 0 ? current_ + 1 : current_ - 1);
+}
+
+}  // namespace content
