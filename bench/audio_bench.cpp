@@ -96,7 +96,7 @@ void BM_Resample44kTo48kOneSecondStereo(benchmark::State& state) {
     for (size_t i = 0; i < in.size(); ++i)
         in[i] = static_cast<float>(std::sin(i * 0.01));
     for (auto _ : state) {
-        std::vector<float> out = Resample(in, 2, 44100, 48000);
+        Samples out = Resample(in, 2, 44100, 48000);
         benchmark::DoNotOptimize(out.data());
     }
 }

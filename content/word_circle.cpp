@@ -9,6 +9,7 @@
 #include "content/scenes.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
@@ -53,7 +54,8 @@ std::pair<Button*, Button*> PanelButtons(GameObject* card, const std::string& fi
 void BuildWordCircle(bool hardMode) {
     BuildKeepers();
     // Only the song this game will play is read (all of them when it picks one at random).
-    library::LoadSongAudio(MusicRandomizer::loadedSong);
+    for (const std::string& error : library::LoadSongAudio(MusicRandomizer::loadedSong))
+        Log::Error("Content: {}; the song is silent", error);
     const Color wedgeColor = hardMode ? look::kSecondary : look::kPrimary;
 
     // Objects

@@ -48,6 +48,9 @@ class AudioModule : public EngineModule {
     AudioBackend backend() const { return backend_; }
     double dspTime() const;
     double smoothDspTime();
+    /// Frames of streamed clips (`AudioClip::Stream`) that were heard as silence because the
+    /// file had not been read that far in time. Always 0 with the virtual backend.
+    uint64_t starvedFrames() const;
     /// Virtual backend: the frames mixed by the latest `BeginFrame`, interleaved stereo.
     const std::vector<float>& lastMix() const { return lastMix_; }
 

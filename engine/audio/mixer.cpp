@@ -5,6 +5,7 @@
 #include <cmath>
 #include <thread>
 
+#include "engine/audio/clip_stream.h"
 #include "engine/core/log.h"
 
 namespace {
@@ -16,6 +17,13 @@ float Clamp(float v, float lo, float hi) {
     return v > hi ? hi : v;
 }
 
+// The clip frame a voice on a grid of `gridFrames` starts at when its first output frame is
+// `first`.
+int64_t GridStart(uint64_t first, double gridFrames, int64_t frames) {
+    if (gridFrames <= 0 || frames <= 0) return 0;
+    return std::llround(std::fmod(double(first), gridFrames)) % frames;
+}
+
 }  // namespace
 
 Mixer::Mixer()
@@ -24,7 +32,8 @@ Mixer::Mixer()
       sources_(std::make_unique<Source[]>(kMaxSources)),
       positions_(std::make_unique<std::atomic<int64_t>[]>(kMaxVoices)),
       voices_(kMaxVoices),
-      mono_(kBlockFrames) {
+      mono_(kBlockFrames),
+      streamed_(2 * kBlockFrames) {
     // Lowest index first, so that a few sources touch little memory.
     for (int i = kMaxSources; i-- > 0;)
         freeSources_.push_back(i);
@@ -114,7 +123,18 @@ bool Mixer::Play(int source, const AudioClip& clip, bool main, float scale, doub
     const int v = freeVoices_.back();
     freeVoices_.pop_back();
     ++busyVoices_;
-    voicesMain_[v] = VoiceMain{true, false, source, clip.shared()};
+    const double grid = gridFrames > 0 && std::isfinite(gridFrames) ? gridFrames : 0;
+    std::shared_ptr<ClipStream> stream;
+    if (clip.streamed()) {
+        // Read from where the mixer will most likely start it: where it starts when it applies
+        // the command before mixing anything more (always so with the virtual backend). Any
+        // other start is a skip ahead in the stream.
+        const int64_t first = GridStart(framesMixed(), grid, clip.samples());
+        stream = std::make_shared<ClipStream>(clip.shared(), first);
+        stream->Fill();
+        filler_.Add(stream);
+    }
+    voicesMain_[v] = VoiceMain{true, false, source, clip.shared(), stream};
     positions_[v].store(0, std::memory_order_relaxed);
     ++sm.voices;
     ++sm.live;
@@ -124,9 +144,10 @@ bool Mixer::Play(int source, const AudioClip& clip, bool main, float scale, doub
     c.source = source;
     c.voice = v;
     c.clip = clip.shared().get();
+    c.stream = stream.get();
     c.main = main;
     c.scale = Clamp(scale, 0, 1e6f);
-    c.gridFrames = gridFrames > 0 && std::isfinite(gridFrames) ? gridFrames : 0;
+    c.gridFrames = grid;
     Send(c);
     return true;
 }
@@ -184,6 +205,7 @@ void Mixer::Collect() {
             --sm.voices;
             if (!vm.stopping) --sm.live;
             if (sm.mainVoice == r.index) sm.mainVoice = -1;
+            if (vm.stream) filler_.Remove(vm.stream.get());
             vm = VoiceMain{};
             freeVoices_.push_back(r.index);
             --busyVoices_;
@@ -192,6 +214,7 @@ void Mixer::Collect() {
             freeSources_.push_back(r.index);
         }
     }
+    filler_.ReportFailures();
 }
 
 // ---- mixing side ----
@@ -238,14 +261,13 @@ void Mixer::Apply(const Command& c) {
             Source& s = sources_[c.source];
             Voice& v = voices_[c.voice];
             v.samples = c.clip->samples.data();
+            v.stream = c.stream;
             v.frames = c.clip->frames;
             v.channels = c.clip->channels;
-            v.position = 0;
-            if (c.gridFrames > 0 && v.frames > 0) {
-                // Commands are applied at the start of a piece: this is its first frame.
-                const double first = double(framesMixed_.load(std::memory_order_relaxed));
-                v.position = std::llround(std::fmod(first, c.gridFrames)) % v.frames;
-            }
+            // Commands are applied at the start of a piece: this is its first frame.
+            v.position =
+                GridStart(framesMixed_.load(std::memory_order_relaxed), c.gridFrames, v.frames);
+            if (v.stream) v.stream->Skip((v.position - v.stream->first() + v.frames) % v.frames);
             v.source = c.source;
             v.scale = c.scale;
             v.main = c.main;
@@ -346,7 +368,16 @@ bool Mixer::MixVoice(Voice& v, float* out, float* mono, int frames, float volume
             continue;
         }
         const int n = static_cast<int>(std::min<int64_t>(frames - done, remaining));
-        const float* p = v.samples + v.position * v.channels;
+        const float* p = nullptr;
+        if (v.stream) {
+            const int starved = v.stream->Take(streamed_.data(), n);
+            if (starved > 0)
+                starvedFrames_.store(starvedFrames_.load(std::memory_order_relaxed) + starved,
+                                     std::memory_order_relaxed);
+            p = streamed_.data();
+        } else {
+            p = v.samples + v.position * v.channels;
+        }
         float* o = out + 2 * done;
         float* m = mono + done;
         if (v.channels == 1) {
