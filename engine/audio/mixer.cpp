@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <thread>
 
 #include "engine/audio/clip_stream.h"
@@ -70,12 +71,8 @@ int Mixer::OpenSource() {
     freeSources_.pop_back();
     Source& src = sources_[s];
     // The mixing side has let this slot go (or never had it): its history is ours to clear.
-    if (!src.history) {
-        src.history = std::make_unique<std::atomic<float>[]>(kHistoryLength);
-    } else {
-        for (int i = 0; i < kHistoryLength; ++i)
-            src.history[i].store(0, std::memory_order_relaxed);
-    }
+    if (!src.history) src.history = std::make_unique<float[]>(kHistoryLength);
+    std::fill(src.history.get(), src.history.get() + kHistoryLength, 0.0f);
     sourcesMain_[s] = SourceMain{};
     sourcesMain_[s].open = true;
     Command c;
@@ -189,11 +186,22 @@ int64_t Mixer::MainPosition(int source) const {
 
 void Mixer::ReadHistory(int source, float* out, int count) const {
     const Source& s = sources_[source];
-    count = std::min(count, kMaxReadLength);
-    const uint64_t end = s.written.load(std::memory_order_acquire);
-    const uint64_t begin = end - static_cast<uint64_t>(count);  // wraps below 0: zeros there
-    for (int i = 0; i < count; ++i)
-        out[i] = s.history[(begin + i) & (kHistoryLength - 1)].load(std::memory_order_relaxed);
+    count = std::clamp(count, 0, kMaxReadLength);
+    const auto now = static_cast<int64_t>(framesMixed_.load(std::memory_order_acquire));
+    const auto written =
+        std::min(now, static_cast<int64_t>(s.written.load(std::memory_order_acquire)));
+    // Frames before the first one mixed, and those since the source went idle, are silent.
+    const int64_t begin = now - count;
+    const int64_t from = std::max<int64_t>(begin, 0);
+    const int64_t to = std::max(written, from);
+    std::fill(out, out + (from - begin), 0.0f);
+    for (int64_t i = from; i < to;) {
+        const int64_t slot = i & (kHistoryLength - 1);
+        const int64_t run = std::min(to - i, kHistoryLength - slot);
+        std::memcpy(out + (i - begin), s.history.get() + slot, size_t(run) * sizeof(float));
+        i += run;
+    }
+    std::fill(out + (to - begin), out + count, 0.0f);
 }
 
 void Mixer::Collect() {
@@ -246,6 +254,9 @@ void Mixer::Apply(const Command& c) {
             s.open = true;
             s.paused = false;
             s.firstVoice = -1;
+            // The main thread cleared the history: it is silence up to here.
+            s.written.store(framesMixed_.load(std::memory_order_relaxed),
+                            std::memory_order_release);
             openSources_.push_back(c.source);
             break;
         }
@@ -316,43 +327,60 @@ void Mixer::MixPiece(float* out, int frames) {
     std::fill(out, out + 2 * frames, 0.0f);
     const bool listenerPaused = listenerPaused_.load(std::memory_order_relaxed);
     float* mono = mono_.data();
+    const uint64_t first = framesMixed_.load(std::memory_order_relaxed);
     for (int s : openSources_) {
         Source& src = sources_[s];
+        // An idle source costs nothing: its history reads as silence from `written` on.
+        if (listenerPaused || src.paused || src.firstVoice < 0) continue;
         std::fill(mono, mono + frames, 0.0f);
-        if (!listenerPaused && !src.paused && src.firstVoice >= 0) {
-            const float volume = src.volume.load(std::memory_order_relaxed);
-            const float angle = (src.pan.load(std::memory_order_relaxed) + 1) * kQuarterPi;
-            const float left = std::cos(angle);
-            const float right = std::sin(angle);
-            const bool mute = src.mute.load(std::memory_order_relaxed);
-            const bool loop = src.loop.load(std::memory_order_relaxed);
-            int prev = -1;
-            for (int v = src.firstVoice; v >= 0;) {
-                Voice& voice = voices_[v];
-                const int next = voice.next;
-                const bool alive =
-                    MixVoice(voice, out, mono, frames, volume, left, right, mute, loop);
-                positions_[v].store(voice.position, std::memory_order_relaxed);
-                if (alive) {
-                    prev = v;
+        const float volume = src.volume.load(std::memory_order_relaxed);
+        const float angle = (src.pan.load(std::memory_order_relaxed) + 1) * kQuarterPi;
+        const float left = std::cos(angle);
+        const float right = std::sin(angle);
+        const bool mute = src.mute.load(std::memory_order_relaxed);
+        const bool loop = src.loop.load(std::memory_order_relaxed);
+        int prev = -1;
+        for (int v = src.firstVoice; v >= 0;) {
+            Voice& voice = voices_[v];
+            const int next = voice.next;
+            const bool alive = MixVoice(voice, out, mono, frames, volume, left, right, mute, loop);
+            positions_[v].store(voice.position, std::memory_order_relaxed);
+            if (alive) {
+                prev = v;
+            } else {
+                if (prev < 0) {
+                    src.firstVoice = next;
                 } else {
-                    if (prev < 0) {
-                        src.firstVoice = next;
-                    } else {
-                        voices_[prev].next = next;
-                    }
-                    EndVoice(v);
+                    voices_[prev].next = next;
                 }
-                v = next;
+                EndVoice(v);
             }
+            v = next;
         }
-        const uint64_t w = src.written.load(std::memory_order_relaxed);
-        for (int i = 0; i < frames; ++i)
-            src.history[(w + i) & (kHistoryLength - 1)].store(mono[i], std::memory_order_relaxed);
-        src.written.store(w + frames, std::memory_order_release);
+        WriteHistory(src, mono, frames, first);
     }
     framesMixed_.store(framesMixed_.load(std::memory_order_relaxed) + frames,
                        std::memory_order_release);
+}
+
+void Mixer::WriteHistory(Source& s, const float* mono, int frames, uint64_t first) {
+    constexpr uint64_t kMask = kHistoryLength - 1;
+    const uint64_t written = s.written.load(std::memory_order_relaxed);
+    // Silence since the source went idle, once, for the part the ring still holds.
+    const auto length = uint64_t(kHistoryLength);
+    uint64_t i = std::max(written, first >= length ? first - length : 0);
+    while (i < first) {
+        const uint64_t run = std::min(first - i, length - (i & kMask));
+        std::fill_n(s.history.get() + (i & kMask), run, 0.0f);
+        i += run;
+    }
+    for (uint64_t j = 0; j < uint64_t(frames);) {
+        const uint64_t slot = (first + j) & kMask;
+        const uint64_t run = std::min(uint64_t(frames) - j, length - slot);
+        std::copy_n(mono + j, run, s.history.get() + slot);
+        j += run;
+    }
+    s.written.store(first + uint64_t(frames), std::memory_order_release);
 }
 
 bool Mixer::MixVoice(Voice& v, float* out, float* mono, int frames, float volume, float left,

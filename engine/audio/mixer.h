@@ -84,7 +84,8 @@ class Mixer {
     /// Frames into its clip of the main voice (0 without one), as of the latest piece mixed.
     int64_t MainPosition(int source) const;
     /// The source's most recent `count` samples of channel 0 (after volume, before pan and
-    /// mute), oldest first; `count` at most `kMaxReadLength`.
+    /// mute), oldest first; `count` at most `kMaxReadLength`. Two block copies: an idle source
+    /// wrote nothing and reads as silence.
     void ReadHistory(int source, float* out, int count) const;
     /// Takes the mixing side's reports (and logs streamed files that failed). Call once per
     /// frame.
@@ -146,7 +147,11 @@ class Mixer {
         std::atomic<float> pan{0};
         std::atomic<bool> mute{false};
         std::atomic<bool> loop{false};
-        std::unique_ptr<std::atomic<float>[]> history;  // made by the main thread when opened
+        // Channel 0 of the output frame with index i is at i mod kHistoryLength; frames from
+        // `written` on were silent (the source was idle), so nothing is written for them.
+        // Plain floats: a read only covers the latest kMaxReadLength frames, which the mixing
+        // side does not touch again until it is kHistoryLength - kMaxReadLength frames further.
+        std::unique_ptr<float[]> history;  // made by the main thread when opened
         std::atomic<uint64_t> written{0};
     };
     struct Voice {
@@ -168,6 +173,8 @@ class Mixer {
     void EndVoice(int voice);
     void EndVoicesOf(Source& s);
     void MixPiece(float* out, int frames);
+    // Keeps `frames` frames of `mono` from output frame `first` on as the source's history.
+    static void WriteHistory(Source& s, const float* mono, int frames, uint64_t first);
     // Adds one voice; false when it has run out.
     bool MixVoice(Voice& v, float* out, float* mono, int frames, float volume, float left,
                   float right, bool mute, bool loop);
