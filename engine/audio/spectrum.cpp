@@ -28,9 +28,9 @@ int SizeIndex(int bins) {
 // over contiguous floats and the compiler widens them; then one pass splits the result into
 // the real signal's bins.
 struct Plan {
-    int n = 0;                         // complex points = bins
-    std::vector<int> reverse;          // bit-reversed index of each complex point
-    std::vector<float> twRe, twIm;     // stage of half-size h: entries h .. 2h-1
+    int n = 0;                            // complex points = bins
+    std::vector<int> reverse;             // bit-reversed index of each complex point
+    std::vector<float> twRe, twIm;        // stage of half-size h: entries h .. 2h-1
     std::vector<float> splitRe, splitIm;  // e^(-2 pi i k / M), k < N
     std::vector<float> re, im;
     std::array<std::vector<float>, kWindowKinds> windows;
