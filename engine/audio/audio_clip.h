@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/audio/clip_decoders.h"
+#include "engine/audio/samples.h"
 
 struct ClipData;
 struct ClipLoad;

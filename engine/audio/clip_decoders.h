@@ -3,33 +3,12 @@
 // Engine-internal: the file decoders and the rate converter behind `AudioClip`.
 
 #include <cstdint>
-#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-/// Leaves new elements uninitialised: a decoder writes every sample, so zero-filling the
-/// buffer first would only touch tens of megabytes twice.
-template <class T>
-struct NoZeroAllocator : std::allocator<T> {
-    template <class U>
-    struct rebind {
-        using other = NoZeroAllocator<U>;
-    };
-    NoZeroAllocator() = default;
-    template <class U>
-    NoZeroAllocator(const NoZeroAllocator<U>&) noexcept {}
-    template <class U>
-    void construct(U* p) noexcept {
-        ::new (static_cast<void*>(p)) U;
-    }
-    template <class U, class... Args>
-    void construct(U* p, Args&&... args) {
-        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-    }
-};
-using Samples = std::vector<float, NoZeroAllocator<float>>;
+#include "engine/audio/samples.h"
 
 /// Decoded sound at the file's own rate, or an error saying what is wrong with the bytes.
 /// Every sample is finite.
