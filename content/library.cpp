@@ -72,12 +72,17 @@ void ReadSongList(Store& s) {
     }
 }
 
-void LoadAudio(Store& s, size_t i) {
+// Songs are streamed from their files: a loaded song holds no samples, only the voice that
+// plays it holds a second or so of them.
+void LoadAudio(Store& s, size_t i, std::vector<std::string>& errors) {
     if (i >= s.songs.size() || s.songLoaded[i]) return;
     s.songLoaded[i] = true;
     const std::string path = Assets::Path("songs/" + s.songIds[i] + ".wav");
-    ClipLoad load = AudioClip::Load(path);
-    if (!load.ok()) return;  // logged; the song stays silent
+    ClipLoad load = AudioClip::Stream(path);
+    if (!load.ok()) {
+        errors.push_back(std::move(load.error));  // the song stays silent
+        return;
+    }
     s.songs[i]->clip = load.clip;
 }
 
@@ -89,15 +94,17 @@ const std::vector<Ref<SongInfo>>& Songs() {
     return s.songRefs;
 }
 
-void LoadSongAudio(int songNumber) {
+std::vector<std::string> LoadSongAudio(int songNumber) {
     Store& s = TheStore();
     const int count = static_cast<int>(Songs().size());
+    std::vector<std::string> errors;
     if (songNumber >= 0 && songNumber < count) {
-        LoadAudio(s, size_t(songNumber));
-        return;
+        LoadAudio(s, size_t(songNumber), errors);
+        return errors;
     }
     for (size_t i = 0; i < s.songs.size(); ++i)
-        LoadAudio(s, i);
+        LoadAudio(s, i, errors);
+    return errors;
 }
 
 const std::vector<Ref<TextManager>>& WordLists() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -20,8 +21,11 @@ namespace library {
 /// Their audio is loaded by `LoadSongAudio`.
 const std::vector<Ref<SongInfo>>& Songs();
 /// Loads the audio of the song a game scene will play: song `songNumber`, or every song when
-/// the number picks none (the scene then draws one at random). Each song is read once a run.
-void LoadSongAudio(int songNumber);
+/// the number picks none (the scene then draws one at random). A loaded song is a streamed
+/// clip, which holds no samples until it plays, so loading all of them costs only their file
+/// headers. Each song is loaded once a run. Logs nothing: returns what went wrong (each song
+/// that failed stays silent), so it may run off the main thread once `Songs()` has been read.
+[[nodiscard]] std::vector<std::string> LoadSongAudio(int songNumber);
 /// The word lists: entry k holds the words of k + 2 letters.
 const std::vector<Ref<TextManager>>& WordLists();
 /// The sound effects by name: "Accept", "Action", "Side", "opaling" and "Click".

@@ -11,6 +11,7 @@
 #include "content/scenes.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
@@ -69,7 +70,8 @@ GameScene BeginGameScene(const GameSceneSpec& spec) {
     CheckStandardModules(spec.scene.c_str());
     BuildKeepers();
     // Only the song this game will play is read (all of them when it picks one at random).
-    library::LoadSongAudio(MusicRandomizer::loadedSong);
+    for (const std::string& error : library::LoadSongAudio(MusicRandomizer::loadedSong))
+        Log::Error("Content: {}; the song is silent", error);
 
     // Objects
     GameObject* camera = GameObject::Create("Main Camera");

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/audio/samples.h"
+
 struct ClipData;
 struct ClipLoad;
 
@@ -27,6 +29,12 @@ class AudioClip {
     [[nodiscard]] static ClipLoad Load(const std::string& path);
     /// As `Load`, from bytes already in memory; `name` is used in the log line.
     [[nodiscard]] static ClipLoad Decode(std::string_view bytes, const std::string& name);
+    /// For long sounds such as songs: a 16-bit PCM WAV at the output rate is not read into
+    /// memory but played from its file, a little ahead of the mixer (the file must stay where it
+    /// is; one that becomes unreadable plays silence). Any other file is decoded whole, as by
+    /// `Load`. Logs nothing and touches no engine state, so it may run on any thread: the
+    /// caller reports `error`.
+    [[nodiscard]] static ClipLoad Stream(const std::string& path);
 
     bool empty() const { return !data_; }
     explicit operator bool() const { return data_ != nullptr; }
@@ -38,14 +46,17 @@ class AudioClip {
     int frequency() const;
     /// Seconds.
     float length() const;
-    /// Interleaved samples, `samples() * channels()` values.
+    /// Interleaved samples, `samples() * channels()` values; empty for a streamed clip.
     std::span<const float> data() const;
+    /// True when the clip plays from its file (see `Stream`).
+    bool streamed() const;
 
     /// Clips are equal when they share their samples (or are both empty).
     bool operator==(const AudioClip& o) const { return data_ == o.data_; }
 
-    // For the mixer.
+    // For the mixer and the loaders.
     const std::shared_ptr<const ClipData>& shared() const { return data_; }
+    static AudioClip FromData(std::shared_ptr<const ClipData> data);
 
   private:
     std::shared_ptr<const ClipData> data_;
@@ -59,10 +70,14 @@ struct [[nodiscard]] ClipLoad {
     bool ok() const { return error.empty(); }
 };
 
-/// The samples behind a clip.
+/// The samples behind a clip, or where in its file they are.
 struct ClipData {
     std::string name;
-    std::vector<float> samples;
+    Samples samples;  // empty when streamed
     int channels = 1;
     int frames = 0;
+    /// A streamed clip's file and the byte offset of its first 16-bit sample.
+    std::string streamPath;
+    int64_t streamOffset = 0;
+    bool streamed() const { return !streamPath.empty(); }
 };

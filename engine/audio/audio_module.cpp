@@ -7,6 +7,7 @@
 
 #include "engine/audio/audio_settings.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/clip_stream.h"
 #include "engine/audio/dsp_clock.h"
 #include "engine/audio/mixer.h"
 #include "engine/core/log.h"
@@ -71,6 +72,7 @@ AudioModule::AudioModule(AudioBackend wanted)
             } else {
                 device_ = std::move(device);
                 backend_ = AudioBackend::DEVICE;
+                mixer_->StartStreamThread();
                 SDL_PauseAudioDevice(device_->id, 0);
             }
         }
@@ -97,10 +99,14 @@ void AudioModule::BeginFrame() {
         const uint64_t mixed = mixer_->framesMixed();
         const uint64_t frames = target > mixed ? target - mixed : 0;
         lastMix_.resize(2 * frames);
-        constexpr uint64_t kStep = 1 << 20;
-        for (uint64_t done = 0; done < frames; done += kStep)
+        // Streams are read here, between pieces no longer than their rings, so that virtual
+        // runs never starve and stay repeatable.
+        constexpr uint64_t kStep = ClipStream::kRingFrames;
+        for (uint64_t done = 0; done < frames; done += kStep) {
+            mixer_->FillStreams();
             mixer_->Mix(lastMix_.data() + 2 * done,
                         static_cast<int>(std::min(kStep, frames - done)));
+        }
         mixer_->Collect();
     }
     if (mixer_->busyVoices() < Mixer::kMaxVoices) reportedNoVoice_ = false;
@@ -109,6 +115,10 @@ void AudioModule::BeginFrame() {
 void AudioModule::PushSourceParams() {
     for (AudioSource* s : sources_)
         if (s) s->PushParams();
+}
+
+uint64_t AudioModule::starvedFrames() const {
+    return mixer_->starvedFrames();
 }
 
 double AudioModule::dspTime() const {

@@ -24,6 +24,9 @@ enum class AudioBackend {
 /// backend, SDL calls the mixer from its own audio thread; the two sides talk through lock-free
 /// queues and atomics (see mixer.h), so the callback never waits for the game, and the game
 /// waits for the callback only if it sends thousands of commands within one device buffer.
+/// Streamed clips are read ahead by a stream thread with the device backend, and on the main
+/// thread just before each piece is mixed with the virtual one (so headless runs never starve
+/// and stay repeatable).
 ///
 /// Latency. Changes made during a frame (play, stop, pause, volume, pan, mute, loop, the
 /// listener pause) are heard from the next frame's audio on: the virtual backend applies them
@@ -48,6 +51,9 @@ class AudioModule : public EngineModule {
     AudioBackend backend() const { return backend_; }
     double dspTime() const;
     double smoothDspTime();
+    /// Frames of streamed clips (`AudioClip::Stream`) that were heard as silence because the
+    /// file had not been read that far in time. Always 0 with the virtual backend.
+    uint64_t starvedFrames() const;
     /// Virtual backend: the frames mixed by the latest `BeginFrame`, interleaved stereo.
     const std::vector<float>& lastMix() const { return lastMix_; }
 

@@ -8,9 +8,12 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/audio/samples.h"
+
 /// Decoded sound at the file's own rate, or an error saying what is wrong with the bytes.
+/// Every sample is finite.
 struct DecodedAudio {
-    std::vector<float> samples;  // interleaved
+    Samples samples;  // interleaved
     int channels = 0;
     int rate = 0;
     /// Empty on success; otherwise completes "<file> ..." in a log line.
@@ -24,6 +27,19 @@ constexpr int kMaxClipRate = 384000;
 /// gigabytes.
 constexpr int64_t kMaxClipSeconds = 20 * 60;
 
+/// Where a WAV file keeps its samples and how they are stored, or why it cannot be read.
+struct WavLayout {
+    uint16_t code = 0;  // 1 PCM, 3 float
+    int channels = 0;
+    int rate = 0;
+    int bits = 0;
+    size_t dataOffset = 0;  // of the first sample, from the start of the file
+    size_t frames = 0;
+    std::string error;
+};
+/// Reads the chunk headers of a RIFF WAVE file, with the checks `DecodeWav` makes, without
+/// touching the samples.
+WavLayout ParseWav(std::string_view bytes);
 /// A RIFF WAVE file: PCM 8, 16, 24 or 32-bit, or 32-bit float; mono or stereo. Never reads
 /// outside `bytes`.
 DecodedAudio DecodeWav(std::string_view bytes);
@@ -33,7 +49,10 @@ DecodedAudio DecodeOgg(std::string_view bytes, int64_t maxFrames);
 
 /// Converts interleaved samples from one rate to another with a windowed-sinc filter (band
 /// limited to the lower of the two rates). Equal rates copy.
-std::vector<float> Resample(std::span<const float> in, int channels, int fromRate, int toRate);
+Samples Resample(std::span<const float> in, int channels, int fromRate, int toRate);
+
+/// Sets NaN and infinite samples to 0, in a loop the compiler can widen.
+void ZeroNonFinite(std::span<float> samples);
 
 /// The Ogg page checksum (CRC-32, polynomial 0x04c11db7, no reflection) of `bytes`.
 uint32_t OggCrc(const unsigned char* bytes, size_t length);

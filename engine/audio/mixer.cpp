@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <thread>
 
+#include "engine/audio/clip_stream.h"
 #include "engine/core/log.h"
 
 namespace {
@@ -16,6 +18,13 @@ float Clamp(float v, float lo, float hi) {
     return v > hi ? hi : v;
 }
 
+// The clip frame a voice on a grid of `gridFrames` starts at when its first output frame is
+// `first`.
+int64_t GridStart(uint64_t first, double gridFrames, int64_t frames) {
+    if (gridFrames <= 0 || frames <= 0) return 0;
+    return std::llround(std::fmod(double(first), gridFrames)) % frames;
+}
+
 }  // namespace
 
 Mixer::Mixer()
@@ -24,7 +33,8 @@ Mixer::Mixer()
       sources_(std::make_unique<Source[]>(kMaxSources)),
       positions_(std::make_unique<std::atomic<int64_t>[]>(kMaxVoices)),
       voices_(kMaxVoices),
-      mono_(kBlockFrames) {
+      mono_(kBlockFrames),
+      streamed_(2 * kBlockFrames) {
     // Lowest index first, so that a few sources touch little memory.
     for (int i = kMaxSources; i-- > 0;)
         freeSources_.push_back(i);
@@ -61,12 +71,8 @@ int Mixer::OpenSource() {
     freeSources_.pop_back();
     Source& src = sources_[s];
     // The mixing side has let this slot go (or never had it): its history is ours to clear.
-    if (!src.history) {
-        src.history = std::make_unique<std::atomic<float>[]>(kHistoryLength);
-    } else {
-        for (int i = 0; i < kHistoryLength; ++i)
-            src.history[i].store(0, std::memory_order_relaxed);
-    }
+    if (!src.history) src.history = std::make_unique<float[]>(kHistoryLength);
+    std::fill(src.history.get(), src.history.get() + kHistoryLength, 0.0f);
     sourcesMain_[s] = SourceMain{};
     sourcesMain_[s].open = true;
     Command c;
@@ -114,7 +120,18 @@ bool Mixer::Play(int source, const AudioClip& clip, bool main, float scale, doub
     const int v = freeVoices_.back();
     freeVoices_.pop_back();
     ++busyVoices_;
-    voicesMain_[v] = VoiceMain{true, false, source, clip.shared()};
+    const double grid = gridFrames > 0 && std::isfinite(gridFrames) ? gridFrames : 0;
+    std::shared_ptr<ClipStream> stream;
+    if (clip.streamed()) {
+        // Read from where the mixer will most likely start it: where it starts when it applies
+        // the command before mixing anything more (always so with the virtual backend). Any
+        // other start is a skip ahead in the stream.
+        const int64_t first = GridStart(framesMixed(), grid, clip.samples());
+        stream = std::make_shared<ClipStream>(clip.shared(), first);
+        stream->Fill();
+        filler_.Add(stream);
+    }
+    voicesMain_[v] = VoiceMain{true, false, source, clip.shared(), stream};
     positions_[v].store(0, std::memory_order_relaxed);
     ++sm.voices;
     ++sm.live;
@@ -124,9 +141,10 @@ bool Mixer::Play(int source, const AudioClip& clip, bool main, float scale, doub
     c.source = source;
     c.voice = v;
     c.clip = clip.shared().get();
+    c.stream = stream.get();
     c.main = main;
     c.scale = Clamp(scale, 0, 1e6f);
-    c.gridFrames = gridFrames > 0 && std::isfinite(gridFrames) ? gridFrames : 0;
+    c.gridFrames = grid;
     Send(c);
     return true;
 }
@@ -168,11 +186,22 @@ int64_t Mixer::MainPosition(int source) const {
 
 void Mixer::ReadHistory(int source, float* out, int count) const {
     const Source& s = sources_[source];
-    count = std::min(count, kMaxReadLength);
-    const uint64_t end = s.written.load(std::memory_order_acquire);
-    const uint64_t begin = end - static_cast<uint64_t>(count);  // wraps below 0: zeros there
-    for (int i = 0; i < count; ++i)
-        out[i] = s.history[(begin + i) & (kHistoryLength - 1)].load(std::memory_order_relaxed);
+    count = std::clamp(count, 0, kMaxReadLength);
+    const auto now = static_cast<int64_t>(framesMixed_.load(std::memory_order_acquire));
+    const auto written =
+        std::min(now, static_cast<int64_t>(s.written.load(std::memory_order_acquire)));
+    // Frames before the first one mixed, and those since the source went idle, are silent.
+    const int64_t begin = now - count;
+    const int64_t from = std::max<int64_t>(begin, 0);
+    const int64_t to = std::max(written, from);
+    std::fill(out, out + (from - begin), 0.0f);
+    for (int64_t i = from; i < to;) {
+        const int64_t slot = i & (kHistoryLength - 1);
+        const int64_t run = std::min(to - i, kHistoryLength - slot);
+        std::memcpy(out + (i - begin), s.history.get() + slot, size_t(run) * sizeof(float));
+        i += run;
+    }
+    std::fill(out + (to - begin), out + count, 0.0f);
 }
 
 void Mixer::Collect() {
@@ -184,6 +213,7 @@ void Mixer::Collect() {
             --sm.voices;
             if (!vm.stopping) --sm.live;
             if (sm.mainVoice == r.index) sm.mainVoice = -1;
+            if (vm.stream) filler_.Remove(vm.stream.get());
             vm = VoiceMain{};
             freeVoices_.push_back(r.index);
             --busyVoices_;
@@ -192,6 +222,7 @@ void Mixer::Collect() {
             freeSources_.push_back(r.index);
         }
     }
+    filler_.ReportFailures();
 }
 
 // ---- mixing side ----
@@ -223,6 +254,9 @@ void Mixer::Apply(const Command& c) {
             s.open = true;
             s.paused = false;
             s.firstVoice = -1;
+            // The main thread cleared the history: it is silence up to here.
+            s.written.store(framesMixed_.load(std::memory_order_relaxed),
+                            std::memory_order_release);
             openSources_.push_back(c.source);
             break;
         }
@@ -238,14 +272,13 @@ void Mixer::Apply(const Command& c) {
             Source& s = sources_[c.source];
             Voice& v = voices_[c.voice];
             v.samples = c.clip->samples.data();
+            v.stream = c.stream;
             v.frames = c.clip->frames;
             v.channels = c.clip->channels;
-            v.position = 0;
-            if (c.gridFrames > 0 && v.frames > 0) {
-                // Commands are applied at the start of a piece: this is its first frame.
-                const double first = double(framesMixed_.load(std::memory_order_relaxed));
-                v.position = std::llround(std::fmod(first, c.gridFrames)) % v.frames;
-            }
+            // Commands are applied at the start of a piece: this is its first frame.
+            v.position =
+                GridStart(framesMixed_.load(std::memory_order_relaxed), c.gridFrames, v.frames);
+            if (v.stream) v.stream->Skip((v.position - v.stream->first() + v.frames) % v.frames);
             v.source = c.source;
             v.scale = c.scale;
             v.main = c.main;
@@ -294,43 +327,60 @@ void Mixer::MixPiece(float* out, int frames) {
     std::fill(out, out + 2 * frames, 0.0f);
     const bool listenerPaused = listenerPaused_.load(std::memory_order_relaxed);
     float* mono = mono_.data();
+    const uint64_t first = framesMixed_.load(std::memory_order_relaxed);
     for (int s : openSources_) {
         Source& src = sources_[s];
+        // An idle source costs nothing: its history reads as silence from `written` on.
+        if (listenerPaused || src.paused || src.firstVoice < 0) continue;
         std::fill(mono, mono + frames, 0.0f);
-        if (!listenerPaused && !src.paused && src.firstVoice >= 0) {
-            const float volume = src.volume.load(std::memory_order_relaxed);
-            const float angle = (src.pan.load(std::memory_order_relaxed) + 1) * kQuarterPi;
-            const float left = std::cos(angle);
-            const float right = std::sin(angle);
-            const bool mute = src.mute.load(std::memory_order_relaxed);
-            const bool loop = src.loop.load(std::memory_order_relaxed);
-            int prev = -1;
-            for (int v = src.firstVoice; v >= 0;) {
-                Voice& voice = voices_[v];
-                const int next = voice.next;
-                const bool alive =
-                    MixVoice(voice, out, mono, frames, volume, left, right, mute, loop);
-                positions_[v].store(voice.position, std::memory_order_relaxed);
-                if (alive) {
-                    prev = v;
+        const float volume = src.volume.load(std::memory_order_relaxed);
+        const float angle = (src.pan.load(std::memory_order_relaxed) + 1) * kQuarterPi;
+        const float left = std::cos(angle);
+        const float right = std::sin(angle);
+        const bool mute = src.mute.load(std::memory_order_relaxed);
+        const bool loop = src.loop.load(std::memory_order_relaxed);
+        int prev = -1;
+        for (int v = src.firstVoice; v >= 0;) {
+            Voice& voice = voices_[v];
+            const int next = voice.next;
+            const bool alive = MixVoice(voice, out, mono, frames, volume, left, right, mute, loop);
+            positions_[v].store(voice.position, std::memory_order_relaxed);
+            if (alive) {
+                prev = v;
+            } else {
+                if (prev < 0) {
+                    src.firstVoice = next;
                 } else {
-                    if (prev < 0) {
-                        src.firstVoice = next;
-                    } else {
-                        voices_[prev].next = next;
-                    }
-                    EndVoice(v);
+                    voices_[prev].next = next;
                 }
-                v = next;
+                EndVoice(v);
             }
+            v = next;
         }
-        const uint64_t w = src.written.load(std::memory_order_relaxed);
-        for (int i = 0; i < frames; ++i)
-            src.history[(w + i) & (kHistoryLength - 1)].store(mono[i], std::memory_order_relaxed);
-        src.written.store(w + frames, std::memory_order_release);
+        WriteHistory(src, mono, frames, first);
     }
     framesMixed_.store(framesMixed_.load(std::memory_order_relaxed) + frames,
                        std::memory_order_release);
+}
+
+void Mixer::WriteHistory(Source& s, const float* mono, int frames, uint64_t first) {
+    constexpr uint64_t kMask = kHistoryLength - 1;
+    const uint64_t written = s.written.load(std::memory_order_relaxed);
+    // Silence since the source went idle, once, for the part the ring still holds.
+    const auto length = uint64_t(kHistoryLength);
+    uint64_t i = std::max(written, first >= length ? first - length : 0);
+    while (i < first) {
+        const uint64_t run = std::min(first - i, length - (i & kMask));
+        std::fill_n(s.history.get() + (i & kMask), run, 0.0f);
+        i += run;
+    }
+    for (uint64_t j = 0; j < uint64_t(frames);) {
+        const uint64_t slot = (first + j) & kMask;
+        const uint64_t run = std::min(uint64_t(frames) - j, length - slot);
+        std::copy_n(mono + j, run, s.history.get() + slot);
+        j += run;
+    }
+    s.written.store(first + uint64_t(frames), std::memory_order_release);
 }
 
 bool Mixer::MixVoice(Voice& v, float* out, float* mono, int frames, float volume, float left,
@@ -346,7 +396,16 @@ bool Mixer::MixVoice(Voice& v, float* out, float* mono, int frames, float volume
             continue;
         }
         const int n = static_cast<int>(std::min<int64_t>(frames - done, remaining));
-        const float* p = v.samples + v.position * v.channels;
+        const float* p = nullptr;
+        if (v.stream) {
+            const int starved = v.stream->Take(streamed_.data(), n);
+            if (starved > 0)
+                starvedFrames_.store(starvedFrames_.load(std::memory_order_relaxed) + starved,
+                                     std::memory_order_relaxed);
+            p = streamed_.data();
+        } else {
+            p = v.samples + v.position * v.channels;
+        }
         float* o = out + 2 * done;
         float* m = mono + done;
         if (v.channels == 1) {

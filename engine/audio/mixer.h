@@ -10,6 +10,10 @@
 // it has let go through another, and continuous values (volume, pan, mute, loop, positions,
 // the frame count, recent output) are atomics. `Mix` never allocates, locks or logs.
 //
+// Streams. A voice of a streamed clip gets its own stream (clip_stream.h), made and first
+// filled by `Play`; the stream filler keeps it ahead of the mixer, on its own thread with the
+// device backend and in `FillStreams` with the virtual one.
+//
 // Lifetimes. A voice is busy from `Play` until the mixing side reports that it ended; only then
 // does the main thread reuse it and drop its reference to the clip, so the mixing side never
 // touches freed samples. A source slot is reused only after the mixing side has let it go.
@@ -21,6 +25,9 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/spsc_queue.h"
+#include "engine/audio/stream_filler.h"
+
+class ClipStream;
 
 class Mixer {
   public:
@@ -41,6 +48,11 @@ class Mixer {
     /// Set for the virtual backend, where the main thread also mixes: a full command queue is
     /// then emptied at once instead of dropping the command.
     void SetSingleThreaded(bool value) { singleThreaded_ = value; }
+    /// Starts the thread that reads streamed clips ahead (device backend).
+    void StartStreamThread() { filler_.StartThread(); }
+    /// Without that thread: reads every stream a full ring ahead, so that the next
+    /// `ClipStream::kRingFrames` frames can be mixed without starving.
+    void FillStreams() { filler_.FillAll(); }
 
     // ---- main thread ----
 
@@ -72,15 +84,19 @@ class Mixer {
     /// Frames into its clip of the main voice (0 without one), as of the latest piece mixed.
     int64_t MainPosition(int source) const;
     /// The source's most recent `count` samples of channel 0 (after volume, before pan and
-    /// mute), oldest first; `count` at most `kMaxReadLength`.
+    /// mute), oldest first; `count` at most `kMaxReadLength`. Two block copies: an idle source
+    /// wrote nothing and reads as silence.
     void ReadHistory(int source, float* out, int count) const;
-    /// Takes the mixing side's reports. Call once per frame.
+    /// Takes the mixing side's reports (and logs streamed files that failed). Call once per
+    /// frame.
     void Collect();
     int busyVoices() const { return busyVoices_; }
 
     // ---- either thread ----
 
     uint64_t framesMixed() const { return framesMixed_.load(std::memory_order_acquire); }
+    /// Frames of streamed voices mixed as silence because their stream had not read them yet.
+    uint64_t starvedFrames() const { return starvedFrames_.load(std::memory_order_relaxed); }
 
     // ---- mixing side ----
 
@@ -95,6 +111,7 @@ class Mixer {
         int source = 0;
         int voice = 0;
         const ClipData* clip = nullptr;
+        ClipStream* stream = nullptr;
         float scale = 1;
         double gridFrames = 0;
     };
@@ -118,6 +135,7 @@ class Mixer {
         bool stopping = false;  // told to stop; the mixing side has not said so yet
         int source = -1;
         std::shared_ptr<const ClipData> clip;  // keeps the samples alive while mixed
+        std::shared_ptr<ClipStream> stream;    // for a streamed clip
     };
 
     // Mixing-side state.
@@ -129,11 +147,16 @@ class Mixer {
         std::atomic<float> pan{0};
         std::atomic<bool> mute{false};
         std::atomic<bool> loop{false};
-        std::unique_ptr<std::atomic<float>[]> history;  // made by the main thread when opened
+        // Channel 0 of the output frame with index i is at i mod kHistoryLength; frames from
+        // `written` on were silent (the source was idle), so nothing is written for them.
+        // Plain floats: a read only covers the latest kMaxReadLength frames, which the mixing
+        // side does not touch again until it is kHistoryLength - kMaxReadLength frames further.
+        std::unique_ptr<float[]> history;  // made by the main thread when opened
         std::atomic<uint64_t> written{0};
     };
     struct Voice {
         const float* samples = nullptr;
+        ClipStream* stream = nullptr;  // instead of `samples`
         int64_t frames = 0;
         int64_t position = 0;
         int channels = 1;
@@ -150,6 +173,8 @@ class Mixer {
     void EndVoice(int voice);
     void EndVoicesOf(Source& s);
     void MixPiece(float* out, int frames);
+    // Keeps `frames` frames of `mono` from output frame `first` on as the source's history.
+    static void WriteHistory(Source& s, const float* mono, int frames, uint64_t first);
     // Adds one voice; false when it has run out.
     bool MixVoice(Voice& v, float* out, float* mono, int frames, float volume, float left,
                   float right, bool mute, bool loop);
@@ -170,9 +195,12 @@ class Mixer {
     std::unique_ptr<std::atomic<int64_t>[]> positions_;  // per voice
     std::atomic<bool> listenerPaused_{false};
     std::atomic<uint64_t> framesMixed_{0};
+    std::atomic<uint64_t> starvedFrames_{0};
+    StreamFiller filler_;
 
     // Mixing side.
     std::vector<Voice> voices_;
     std::vector<int> openSources_;  // in opening order; capacity reserved up front
     std::vector<float> mono_;       // one piece of one source's channel 0
+    std::vector<float> streamed_;   // one piece of one streamed voice
 };

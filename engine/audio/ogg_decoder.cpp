@@ -168,6 +168,8 @@ DecodedAudio DecodeOgg(std::string_view bytes, int64_t maxFrames) {
                 out.error = "is too long";
                 break;
             }
+            // A damaged stream must not put NaN or infinity into the mix.
+            ZeroNonFinite(std::span<float>(chunk.data(), size_t(n * channels)));
             out.samples.insert(out.samples.end(), chunk.begin(), chunk.begin() + n * channels);
             frames += n;
         }

@@ -21,9 +21,8 @@ double Sinc(double x) {
 
 }  // namespace
 
-std::vector<float> Resample(std::span<const float> in, int channels, int fromRate, int toRate) {
-    if (fromRate == toRate || in.empty() || channels < 1)
-        return std::vector<float>(in.begin(), in.end());
+Samples Resample(std::span<const float> in, int channels, int fromRate, int toRate) {
+    if (fromRate == toRate || in.empty() || channels < 1) return Samples(in.begin(), in.end());
     const int64_t g = std::gcd(fromRate, toRate);
     // `up` output frames span exactly `down` input frames.
     const int64_t up = toRate / g;
@@ -57,7 +56,7 @@ std::vector<float> Resample(std::span<const float> in, int channels, int fromRat
                 w[k] = static_cast<float>(w[k] / sum);
     }
 
-    std::vector<float> out(static_cast<size_t>(outFrames * channels));
+    Samples out(static_cast<size_t>(outFrames * channels));
     for (int64_t j = 0; j < outFrames; ++j) {
         const int64_t num = j * down;
         const int64_t base = num / up;

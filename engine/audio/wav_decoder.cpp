@@ -60,12 +60,17 @@ DecodedAudio Fail(std::string why) {
 
 }  // namespace
 
-DecodedAudio DecodeWav(std::string_view bytes) {
+WavLayout ParseWav(std::string_view bytes) {
+    WavLayout layout;
+    auto fail = [&layout](std::string why) {
+        layout.error = std::move(why);
+        return layout;
+    };
     const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
     const size_t size = bytes.size();
-    if (size == 0) return Fail("is empty");
+    if (size == 0) return fail("is empty");
     if (size < 12 || std::memcmp(b, "RIFF", 4) != 0 || std::memcmp(b + 8, "WAVE", 4) != 0)
-        return Fail("is not a WAV file");
+        return fail("is not a WAV file");
 
     Format f;
     bool haveFormat = false;
@@ -78,11 +83,11 @@ DecodedAudio DecodeWav(std::string_view bytes) {
         pos += 8;
         if (chunk > size - pos) {
             // Only a cut-off sound matters; cut-off metadata after it does not.
-            if (!data) return Fail("is truncated");
+            if (!data) return fail("is truncated");
             break;
         }
         if (std::memcmp(id, "fmt ", 4) == 0) {
-            if (chunk < 16) return Fail("is damaged (format chunk too short)");
+            if (chunk < 16) return fail("is damaged (format chunk too short)");
             const unsigned char* p = b + pos;
             f.code = Le16(p);
             f.channels = Le16(p + 2);
@@ -90,7 +95,7 @@ DecodedAudio DecodeWav(std::string_view bytes) {
             f.blockAlign = Le16(p + 12);
             f.bits = Le16(p + 14);
             if (f.code == kFormatExtensible) {
-                if (chunk < 40) return Fail("is damaged (extensible format chunk too short)");
+                if (chunk < 40) return fail("is damaged (extensible format chunk too short)");
                 f.code = Le16(p + 24);  // the first two bytes of the sub-format GUID
             }
             haveFormat = true;
@@ -102,27 +107,48 @@ DecodedAudio DecodeWav(std::string_view bytes) {
         pos += chunk;
         if ((chunk & 1) && pos < size) ++pos;
     }
-    if (!haveFormat) return Fail("is damaged (no format chunk)");
-    if (!data) return Fail("is damaged (no data chunk)");
+    if (!haveFormat) return fail("is damaged (no format chunk)");
+    if (!data) return fail("is damaged (no data chunk)");
     if (f.code != kFormatPcm && f.code != kFormatFloat)
-        return Fail("uses an unsupported encoding (only PCM and float WAV files are read)");
+        return fail("uses an unsupported encoding (only PCM and float WAV files are read)");
     const bool pcmBits = f.bits == 8 || f.bits == 16 || f.bits == 24 || f.bits == 32;
     if ((f.code == kFormatPcm && !pcmBits) || (f.code == kFormatFloat && f.bits != 32))
-        return Fail("has an unsupported sample size of " + std::to_string(f.bits) + " bits");
+        return fail("has an unsupported sample size of " + std::to_string(f.bits) + " bits");
     if (f.channels < 1 || f.channels > 2)
-        return Fail("has " + std::to_string(f.channels) +
+        return fail("has " + std::to_string(f.channels) +
                     " channels (only mono and stereo are read)");
     if (f.rate < kMinClipRate || f.rate > kMaxClipRate)
-        return Fail("has an unsupported sample rate of " + std::to_string(f.rate) + " Hz");
+        return fail("has an unsupported sample rate of " + std::to_string(f.rate) + " Hz");
     const int bytesPerSample = f.bits / 8;
     if (f.blockAlign != bytesPerSample * f.channels)
-        return Fail("is damaged (block size does not match the format)");
+        return fail("is damaged (block size does not match the format)");
 
     const size_t frames = dataSize / static_cast<size_t>(f.blockAlign);
-    if (frames == 0) return Fail("has no samples");
+    if (frames == 0) return fail("has no samples");
     if (static_cast<int64_t>(frames) > kMaxClipSeconds * f.rate)
-        return Fail("is longer than " + std::to_string(kMaxClipSeconds / 60) + " minutes");
+        return fail("is longer than " + std::to_string(kMaxClipSeconds / 60) + " minutes");
 
+    layout.code = f.code;
+    layout.channels = f.channels;
+    layout.rate = f.rate;
+    layout.bits = f.bits;
+    layout.dataOffset = static_cast<size_t>(data - b);
+    layout.frames = frames;
+    return layout;
+}
+
+DecodedAudio DecodeWav(std::string_view bytes) {
+    const WavLayout layout = ParseWav(bytes);
+    if (!layout.error.empty()) return Fail(layout.error);
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data()) + layout.dataOffset;
+    const size_t frames = layout.frames;
+    Format f;
+    f.code = layout.code;
+    f.channels = layout.channels;
+    f.rate = layout.rate;
+    f.bits = layout.bits;
+    f.blockAlign = f.bits / 8 * f.channels;
+    const int bytesPerSample = f.bits / 8;
     DecodedAudio out;
     out.channels = f.channels;
     out.rate = f.rate;

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "engine/audio/audio_module.h"
@@ -10,6 +14,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "tests/engine/audio/audio_test_util.h"
 
 namespace {
 
@@ -89,6 +94,44 @@ TEST(AudioDevice, MixesOnTheDeviceThread) {
         engine.RunFrame(1.0 / 60.0);
     }
     EXPECT_EQ(Log::ErrorCount(), 0);
+}
+
+// A streamed clip over the device: the stream thread reads it ahead of the callback for longer
+// than one ring, so that no frame is heard as silence.
+TEST(AudioDevice, StreamsAClipAheadOfTheCallback) {
+    Log::SetEcho(false, false);
+    Log::Clear();
+    DriverScope driver("dummy");
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("la_device_" + std::to_string(::getpid())))
+            .string() +
+        ".wav";
+    std::vector<double> song = audio_test::Sine(330, 48000, 3 * 48000, 0.5, 2);
+    std::ofstream(path, std::ios::binary) << audio_test::WavBytes(song, 2, 48000, 16);
+    Engine engine;
+    auto* audio = engine.AddModule<AudioModule>(AudioBackend::DEVICE);
+    if (audio->backend() != AudioBackend::DEVICE) {
+        std::filesystem::remove(path);
+        GTEST_SKIP() << "SDL has no dummy driver";
+    }
+    ClipLoad load = AudioClip::Stream(path);
+    ASSERT_TRUE(load.ok() && load.clip.streamed());
+    auto* s = GameObject::Create("song")->AddComponent<AudioSource>();
+    s->clip = load.clip;
+    s->PlayOnGrid(0.5);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (AudioSettings::dspTime() < 2.0 && std::chrono::steady_clock::now() < giveUp) {
+        engine.RunFrame(1.0 / 60.0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(4));
+    }
+    EXPECT_GE(AudioSettings::dspTime(), 2.0);
+    EXPECT_TRUE(s->isPlaying());
+    EXPECT_EQ(audio->starvedFrames(), 0u);
+    std::vector<float> recent(4800);
+    s->GetOutputData(recent, 0);
+    EXPECT_NEAR(audio_test::ToneAmplitude(recent.data(), 4800, 1, 0, 330, 48000), 0.5, 0.01);
+    EXPECT_EQ(Log::ErrorCount(), 0);
+    std::filesystem::remove(path);
 }
 
 TEST(AudioDevice, FallsBackToVirtualWithOneLogLine) {
