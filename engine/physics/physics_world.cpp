@@ -5,6 +5,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
@@ -27,9 +28,19 @@ constexpr float kLongestRay = 1e6f;
 // boxes stays within a millisecond.
 constexpr int kSolverIterations = 6;
 // A dynamic body slower than this (m/s, rad/s) for two seconds falls asleep until something
-// touches, moves or changes near it.
-constexpr float kSleepLinear = 0.1f;
-constexpr float kSleepAngular = 0.1f;
+// touches, moves or changes near it. Bullet's own defaults: lower ones keep tall stacks awake
+// on the solver's leftover jitter until they topple.
+constexpr float kSleepLinear = 0.8f;
+constexpr float kSleepAngular = 1.0f;
+// A continuous body is swept once it moves more than this share of its smallest half extent
+// in a step, as a sphere of the other share's radius (inside the shape, so that grazing
+// contacts do not stop it).
+constexpr float kSweepThreshold = 1.0f;
+constexpr float kSweepRadius = 0.8f;
+// A kinematic body driven by code makes up this share of its lag behind the code's motion per
+// step, unless it lags by more than a step's motion and this (a teleport).
+constexpr float kCatchUp = 0.25f;
+constexpr float kTeleport = 0.05f;
 // Bodies this close to a change are woken by it.
 constexpr float kWakeMargin = 0.05f;
 
@@ -323,6 +334,7 @@ void PhysicsWorld::ApplyBodyShape(BodyState& s) {
     btRigidBody* b = s.body.get();
     if (b->getBroadphaseHandle()) WakeAround(b);
     RemoveFromWorld(b);
+    const Vector3 oldOffset = s.offset;
     if (s.primary) {
         b->setCollisionShape(s.primary->shape.get());
         b->setUserPointer(s.primary);
@@ -334,6 +346,8 @@ void PhysicsWorld::ApplyBodyShape(BodyState& s) {
         s.offset = Vector3::zero();
         SetFlag(b, btCollisionObject::CF_NO_CONTACT_RESPONSE, true);
     }
+    // Kinematic motion seen so far was of the body's old origin.
+    if (s.offset != oldOffset) s.seen = false;
     Pose p = PoseOf(s.rb->transform());
     s.pose = p;
     btTransform wt = BtPose(p, s.offset);
@@ -524,10 +538,36 @@ void PhysicsWorld::ApplySettings(BodyState& s, float dt) {
         };
         b->setDamping(damping(rb.drag), damping(rb.angularDrag));
     }
-    if (!s.configured || rb.freezeRotation != s.freezeRotation) {
-        s.freezeRotation = rb.freezeRotation;
-        b->setAngularFactor(s.freezeRotation ? 0.0f : 1.0f);
-        if (s.freezeRotation) b->setAngularVelocity(btVector3(0, 0, 0));
+    auto factor = [](Rigidbody::AxisLocks locks, bool all) {
+        return btVector3(all || locks.x ? 0 : 1, all || locks.y ? 0 : 1, all || locks.z ? 0 : 1);
+    };
+    btVector3 linear = factor(rb.lockPosition, false);
+    btVector3 angular = factor(rb.lockRotation, rb.freezeRotation);
+    if (!s.configured || linear != s.linearFactor) {
+        s.linearFactor = linear;
+        b->setLinearFactor(linear);
+        b->setLinearVelocity(b->getLinearVelocity() * linear);
+    }
+    if (!s.configured || angular != s.angularFactor) {
+        s.angularFactor = angular;
+        b->setAngularFactor(angular);
+        b->setAngularVelocity(b->getAngularVelocity() * angular);
+    }
+    const btCollisionShape* shape = b->getCollisionShape();
+    if (rb.continuousCollision != s.continuous || (s.continuous && shape != s.continuousShape)) {
+        s.continuous = rb.continuousCollision;
+        s.continuousShape = shape;
+        float threshold = 0, radius = 0;
+        if (s.continuous && shape) {
+            btVector3 lo, hi;
+            shape->getAabb(btTransform::getIdentity(), lo, hi);
+            btVector3 half = (hi - lo) * 0.5f;
+            float smallest = std::min({half.x(), half.y(), half.z()});
+            threshold = smallest * kSweepThreshold;
+            radius = smallest * kSweepRadius;
+        }
+        b->setCcdMotionThreshold(threshold);
+        b->setCcdSweptSphereRadius(radius);
     }
     Vector3 g = rb.useGravity ? Physics::gravity() : Vector3::zero();
     if (!s.configured || g != s.gravity) {
@@ -560,12 +600,15 @@ void PhysicsWorld::SyncBodies(float dt, bool applyForces) {
         btRigidBody* b = s->body.get();
         if (applyForces) ApplySettings(*s, dt);
         Pose p = PoseOf(rb.transform());
-        if (p != s->pose) {
+        if (s->kinematic && applyForces) {
+            // It moves over the step (and pushes what is in the way).
+            MoveKinematic(*s, p);
+            s->pose = p;
+        } else if (p != s->pose) {
             s->pose = p;
             btTransform wt = BtPose(p, s->offset);
             b->setWorldTransform(wt);
-            // A kinematic body moves there over the step (and pushes what is in the way); a
-            // dynamic one is put there at once.
+            // A dynamic body is put there at once.
             if (!s->kinematic) {
                 b->setInterpolationWorldTransform(wt);
                 b->updateInertiaTensor();
@@ -577,8 +620,9 @@ void PhysicsWorld::SyncBodies(float dt, bool applyForces) {
         bool pushed = rb.velocityPending_ || rb.angularVelocityPending_ || rb.force_ != zero ||
                       rb.torque_ != zero || rb.impulse_ != zero || rb.angularImpulse_ != zero;
         if (!s->kinematic && pushed) {
-            if (rb.velocityPending_) b->setLinearVelocity(Bt(rb.velocity_));
-            if (rb.angularVelocityPending_) b->setAngularVelocity(Bt(rb.angularVelocity_));
+            if (rb.velocityPending_) b->setLinearVelocity(Bt(rb.velocity_) * s->linearFactor);
+            if (rb.angularVelocityPending_)
+                b->setAngularVelocity(Bt(rb.angularVelocity_) * s->angularFactor);
             b->applyCentralForce(Bt(rb.force_));
             b->applyTorque(Bt(rb.torque_));
             b->applyCentralImpulse(Bt(rb.impulse_));
@@ -588,6 +632,69 @@ void PhysicsWorld::SyncBodies(float dt, bool applyForces) {
         rb.velocityPending_ = rb.angularVelocityPending_ = false;
         rb.force_ = rb.torque_ = rb.impulse_ = rb.angularImpulse_ = Vector3::zero();
     }
+}
+
+void PhysicsWorld::BeginFrame() {
+    const double setAt = lastFrameTime_;
+    lastFrameTime_ = Time::timeAsDouble;
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        BodyState* s = bodies_[i].get();
+        if (!s) continue;
+        if (!s->rb->isKinematic) {
+            s->seen = false;
+            continue;
+        }
+        Pose p = PoseOf(s->rb->transform());
+        btTransform wt = BtPose(p, s->offset);
+        if (s->seen && p != s->seenPose && setAt > s->seenToAt) {
+            s->seenFrom = s->seenTo;
+            s->seenFromAt = s->seenToAt;
+        } else {
+            // Still, new, or moved without time passing: no motion to follow.
+            s->seenFrom = wt;
+            s->seenFromAt = setAt;
+        }
+        s->seenTo = wt;
+        s->seenToAt = setAt;
+        s->seenPose = p;
+        s->seen = true;
+    }
+}
+
+void PhysicsWorld::MoveKinematic(BodyState& s, const Pose& p) {
+    btRigidBody* b = s.body.get();
+    const double stepEnd = Time::fixedTime;
+    if (!s.seen || p != s.seenPose) {
+        // Moved since the frame began (in a fixed step, or before its first frame): it is
+        // there by the end of this step.
+        btTransform wt = BtPose(p, s.offset);
+        b->setWorldTransform(wt);
+        s.seen = true;
+        s.seenPose = p;
+        s.seenFrom = s.seenTo = wt;
+        s.seenFromAt = s.seenToAt = stepEnd;
+        return;
+    }
+    const double span = s.seenToAt - s.seenFromAt;
+    const double ahead = stepEnd - s.seenToAt;
+    if (span <= 0 || ahead <= 0) {
+        b->setWorldTransform(s.seenTo);
+        return;
+    }
+    btVector3 linear, angular;
+    btTransformUtil::calculateVelocity(s.seenFrom, s.seenTo, static_cast<btScalar>(span), linear,
+                                       angular);
+    btTransform target;
+    btTransformUtil::integrateTransform(s.seenTo, linear, angular, static_cast<btScalar>(ahead),
+                                        target);
+    // From where the last step left it, the body moves on at the code's velocity and makes up
+    // a share of any lag (a motion that began between two samples), so that starting does not
+    // jolt what it carries. A jump far past one step's motion is a teleport: it goes there.
+    const btVector3 coasted = b->getInterpolationWorldTransform().getOrigin() + linear * lastDt_;
+    const btVector3 lag = target.getOrigin() - coasted;
+    if (lag.length() <= linear.length() * lastDt_ + kTeleport)
+        target.setOrigin(coasted + lag * kCatchUp);
+    b->setWorldTransform(target);
 }
 
 void PhysicsWorld::SyncColliders() {
@@ -629,7 +736,8 @@ void PhysicsWorld::SyncColliders() {
 void PhysicsWorld::WriteBack() {
     for (size_t i = 0; i < bodies_.size(); ++i) {
         BodyState* s = bodies_[i].get();
-        if (!s || s->kinematic) continue;
+        // A sleeping body has not moved since it was last written.
+        if (!s || s->kinematic || !s->body->isActive()) continue;
         const btTransform& wt = s->body->getWorldTransform();
         Quaternion r = Quat(wt.getRotation());
         Vector3 p = Vec(wt.getOrigin()) - r * s->offset;
@@ -784,7 +892,7 @@ void PhysicsWorld::Deliver(const ContactEvent& e) {
 // ---- presses ----
 
 void PhysicsWorld::DeliverPresses() {
-    if (!Input::GetMouseButtonDown(0)) return;
+    if (!Input::GetMouseButtonDown(0) || Input::PressTakenByUi()) return;
     Camera* cam = Camera::main();
     if (!cam) return;
     SyncTransforms();
@@ -866,12 +974,12 @@ Vector3 PhysicsWorld::AngularVelocity(const BodyState& s) {
 }
 
 void PhysicsWorld::SetVelocity(BodyState& s, Vector3 v) {
-    s.body->setLinearVelocity(Bt(v));
+    s.body->setLinearVelocity(Bt(v) * s.body->getLinearFactor());
     s.body->activate(true);
 }
 
 void PhysicsWorld::SetAngularVelocity(BodyState& s, Vector3 w) {
-    s.body->setAngularVelocity(Bt(w));
+    s.body->setAngularVelocity(Bt(w) * s.body->getAngularFactor());
     s.body->activate(true);
 }
 

@@ -36,9 +36,26 @@ class Rigidbody : public Component {
     /// Keeps the body from turning under contacts and forces.
     bool freezeRotation = false;
 
+    /// One switch per world axis.
+    struct AxisLocks {
+        bool x = false, y = false, z = false;
+        bool operator==(const AxisLocks&) const = default;
+    };
+    /// World axes along which contacts, forces and velocities never move the body (a runner
+    /// that stays in its plane).
+    AxisLocks lockPosition;
+    /// World axes about which the body never turns; `freezeRotation` locks all three.
+    AxisLocks lockRotation;
+    /// Sweeps the body along its motion each step, so that a small fast body stops at a thin
+    /// collider instead of passing through it between two steps. Costs a shape cast per step
+    /// while the body moves more than about half its thickness in one.
+    bool continuousCollision = false;
+
     /// World units per second.
     Vector3 velocity() const;
-    /// Ignored while kinematic (the transform drives the body).
+    /// Ignored while kinematic (the transform drives the body). A kinematic body's velocity is
+    /// the one it moves at: code that moves its transform every frame moves it smoothly, each
+    /// step to where the motion of the last two frames leads, so that riders are carried.
     void SetVelocity(Vector3 v);
     /// Radians per second about each world axis.
     Vector3 angularVelocity() const;
