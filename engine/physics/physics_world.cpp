@@ -24,9 +24,9 @@ constexpr float kMinMass = 1e-7f;
 constexpr float kDefaultMargin = 0.04f;
 // Ray casts need an end point.
 constexpr float kLongestRay = 1e6f;
-// Six solver passes, as common engines default to: stacks hold, and a step of 500 resting
-// boxes stays within a millisecond.
-constexpr int kSolverIterations = 6;
+// Ten solver passes, Bullet's default: with fewer, stacks dropped onto each other keep
+// rocking and topple instead of settling and falling asleep.
+constexpr int kSolverIterations = 10;
 // A dynamic body slower than this (m/s, rad/s) for two seconds falls asleep until something
 // touches, moves or changes near it. Bullet's own defaults: lower ones keep tall stacks awake
 // on the solver's leftover jitter until they topple.
