@@ -27,11 +27,12 @@ constexpr float kLongestRay = 1e6f;
 // Ten solver passes, Bullet's default: with fewer, stacks dropped onto each other keep
 // rocking and topple instead of settling and falling asleep.
 constexpr int kSolverIterations = 10;
-// A dynamic body slower than this (m/s, rad/s) for two seconds falls asleep until something
-// touches, moves or changes near it. Bullet's own defaults: lower ones keep tall stacks awake
-// on the solver's leftover jitter until they topple.
+// A dynamic body slower than this (m/s, rad/s) for `kSleepAfter` seconds falls asleep until
+// something touches, moves or changes near it. Bullet's own thresholds: lower ones keep tall
+// stacks awake on the solver's leftover jitter until they topple.
 constexpr float kSleepLinear = 0.8f;
 constexpr float kSleepAngular = 1.0f;
+constexpr float kSleepAfter = 1.0f;
 // A continuous body is swept once it moves more than this share of its smallest half extent
 // in a step, as a sphere of the other share's radius (inside the shape, so that grazing
 // contacts do not stop it).
@@ -159,6 +160,23 @@ std::vector<Ref<Component>> Receivers(const Collider* c) {
 
 bool warnedNoWorld = false;
 
+/// Bullet's world, except that sleeping bodies cost nothing before the solver: Bullet damps and
+/// predicts the motion of every dynamic body each step, awake or not.
+class World : public btDiscreteDynamicsWorld {
+  public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  protected:
+    void predictUnconstraintMotion(btScalar dt) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+            body->applyDamping(dt);
+            body->predictIntegratedTransform(dt, body->getInterpolationWorldTransform());
+        }
+    }
+};
+
 }  // namespace
 
 btCollisionObject* ColliderBody::bullet() const {
@@ -189,14 +207,15 @@ PhysicsWorld::PhysicsWorld() {
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                       solver_.get(), config_.get());
+    world_ =
+        std::make_unique<World>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     filter_ = std::make_unique<PairFilter>();
     filter_->world = this;
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
     // Static colliders move only when their transforms do; their bounds are updated then.
     world_->setForceUpdateAllAabbs(false);
     world_->getSolverInfo().m_numIterations = kSolverIterations;
+    gDeactivationTime = kSleepAfter;  // Bullet's, for every world
     active_ = this;
     warnedNoWorld = false;
 }
@@ -753,9 +772,22 @@ void PhysicsWorld::Step(float dt) {
     Compact();
     SyncBodies(dt, true);
     SyncColliders();
+    // With every body asleep and nothing moved, Bullet's step would change nothing, and every
+    // pair that touches goes on touching.
+    if (!AnyAwake()) return;
     world_->stepSimulation(dt, 0);
     WriteBack();
     GatherContacts();
+}
+
+bool PhysicsWorld::AnyAwake() const {
+    for (const auto& s : bodies_) {
+        if (!s) continue;
+        // Kinematic bodies, and the colliders carried along with a body, never sleep.
+        if (s->kinematic || s->body->isActive()) return true;
+        if (s->attached.size() > (s->primary ? 1u : 0u)) return true;
+    }
+    return false;
 }
 
 void PhysicsWorld::SyncTransforms() {
@@ -793,8 +825,10 @@ void PhysicsWorld::GatherContacts() {
     }
     // Sorted by key, the pairs of this step and of the last one merge in one walk, and events
     // come out in the order the colliders entered the world (not in Bullet's order).
-    std::sort(hits_.begin(), hits_.end(),
-              [](const ManifoldHit& x, const ManifoldHit& y) { return x.key < y.key; });
+    auto byKey = [](const ManifoldHit& x, const ManifoldHit& y) { return x.key < y.key; };
+    // Bullet keeps its manifolds in much the same order from step to step.
+    if (!std::is_sorted(hits_.begin(), hits_.end(), byKey))
+        std::sort(hits_.begin(), hits_.end(), byKey);
     nextTouching_.clear();
     size_t old = 0;
     auto exitUpTo = [&](uint64_t key) {

@@ -171,6 +171,7 @@ class PhysicsWorld {
     /// Puts a kinematic body where it is at the end of the step that is about to run.
     void MoveKinematic(BodyState& s, const Pose& p);
     void SyncColliders();
+    bool AnyAwake() const;
     void ApplySettings(BodyState& s, float dt);
     void UpdateMass(BodyState& s);
     void WriteBack();
