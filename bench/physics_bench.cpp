@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <random>
 #include <vector>
 
@@ -83,15 +83,21 @@ void BM_PhysicsStep500BoxesResting(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsStep500BoxesResting)->Unit(benchmark::kMicrosecond);
 
+/// This thread's processor time: other work on the machine does not count.
+double ThreadCpuUs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
+}
+
 /// 500 boxes of size 0.5 in a 10 x 10 grid, 5 layers, 0.8 apart, from a height of 2, onto a
 /// 100 x 2 x 100 floor at y = -1: they fall into stacks of five. 3,000 frames at 60 Hz (50 Hz
-/// fixed steps), timed per frame and reported as the first 300 frames (settling) and the rest
-/// (resting); also how many are still awake at frame 300, and how far the top boxes moved
-/// after it (a resting stack does not jitter).
+/// fixed steps), timed per frame (processor time) and reported as the first 300 frames (settling)
+/// and the rest (resting); also how many are still awake at frame 300, and how far the top boxes
+/// moved after it (a resting stack does not jitter).
 void BM_Physics500StackedBoxesFrames(benchmark::State& state) {
     Log::SetEcho(false, false);
     constexpr int kFrames = 3000, kSettling = 300;
-    using Clock = std::chrono::steady_clock;
     double settling = 0, resting = 0, awake = 0, drift = 0;
     for (auto _ : state) {
         Engine engine;
@@ -111,9 +117,9 @@ void BM_Physics500StackedBoxesFrames(benchmark::State& state) {
             }
         std::vector<Vector3> at300;
         for (int f = 0; f < kFrames; ++f) {
-            auto start = Clock::now();
+            double start = ThreadCpuUs();
             engine.RunFrame(1.0 / 60.0);
-            double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+            double us = ThreadCpuUs() - start;
             (f < kSettling ? settling : resting) += us;
             if (f + 1 == kSettling) {
                 for (GameObject* b : boxes) {

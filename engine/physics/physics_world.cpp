@@ -572,8 +572,10 @@ void PhysicsWorld::ApplySettings(BodyState& s, float dt) {
         b->setAngularFactor(angular);
         b->setAngularVelocity(b->getAngularVelocity() * angular);
     }
-    const btCollisionShape* shape = b->getCollisionShape();
-    if (rb.continuousCollision != s.continuous || (s.continuous && shape != s.continuousShape)) {
+    // Read only when needed: sleeping bodies should not cost a look at Bullet's side.
+    if (rb.continuousCollision != s.continuous ||
+        (s.continuous && b->getCollisionShape() != s.continuousShape)) {
+        const btCollisionShape* shape = b->getCollisionShape();
         s.continuous = rb.continuousCollision;
         s.continuousShape = shape;
         float threshold = 0, radius = 0;
