@@ -39,9 +39,11 @@ constexpr float kSleepAfter = 1.0f;
 constexpr float kSweepThreshold = 1.0f;
 constexpr float kSweepRadius = 0.8f;
 // A kinematic body driven by code makes up this share of its lag behind the code's motion per
-// step, unless it lags by more than a step's motion and this (a teleport).
+// step, unless it lags by more than a step's motion and `kLagMost` units (it goes there). A
+// jump longer than the last step's motion and `kTeleport` units is a teleport.
 constexpr float kCatchUp = 0.25f;
-constexpr float kTeleport = 0.05f;
+constexpr float kLagMost = 0.05f;
+constexpr float kTeleport = 0.5f;
 // Bodies this close to a change are woken by it.
 constexpr float kWakeMargin = 0.05f;
 
@@ -705,15 +707,24 @@ void PhysicsWorld::MoveKinematic(BodyState& s, const Pose& p) {
     btVector3 linear, angular;
     btTransformUtil::calculateVelocity(s.seenFrom, s.seenTo, static_cast<btScalar>(span), linear,
                                        angular);
+    const btVector3 before = b->getInterpolationWorldTransform().getOrigin();
+    const btVector3 was = b->getLinearVelocity();
+    if ((s.seenTo.getOrigin() - before).length() > was.length() * lastDt_ + kTeleport) {
+        // A jump far past the last step's motion is a teleport: the body goes where the code
+        // put it, neither running on along the jump nor flinging what it touches.
+        b->setWorldTransform(s.seenTo);
+        b->setInterpolationWorldTransform(s.seenTo);
+        return;
+    }
     btTransform target;
     btTransformUtil::integrateTransform(s.seenTo, linear, angular, static_cast<btScalar>(ahead),
                                         target);
     // From where the last step left it, the body moves on at the code's velocity and makes up
     // a share of any lag (a motion that began between two samples), so that starting does not
-    // jolt what it carries. A jump far past one step's motion is a teleport: it goes there.
-    const btVector3 coasted = b->getInterpolationWorldTransform().getOrigin() + linear * lastDt_;
+    // jolt what it carries.
+    const btVector3 coasted = before + linear * lastDt_;
     const btVector3 lag = target.getOrigin() - coasted;
-    if (lag.length() <= linear.length() * lastDt_ + kTeleport)
+    if (lag.length() <= linear.length() * lastDt_ + kLagMost)
         target.setOrigin(coasted + lag * kCatchUp);
     b->setWorldTransform(target);
 }

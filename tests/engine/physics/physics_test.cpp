@@ -596,3 +596,27 @@ TEST_F(PhysicsTest, RestingStacksFallAsleepAndStayPut) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PhysicsTest, AKinematicBodyMovedFarInOneFrameGoesThereWithoutOvershooting) {
+    GameObject* platform = Box("Platform", {0, 0, 0}, {2, 0.5f, 2}, Motion::KINEMATIC);
+    auto* lift = platform->AddComponent<Lift>();
+    lift->speed = 1;
+    // Past where the platform is put: a body that ran on along the jump would enter it.
+    Box("Beyond", {0, 17, 0}, {4, 10, 4}, Motion::STATIC, true);
+    RunSeconds(0.5f);
+    for (int i = 0; i < 6; ++i) {
+        // One frame's jump of 10 units, at each phase of the frames against the steps.
+        platform->transform()->SetPosition(platform->transform()->position() + Vector3{0, 10, 0});
+        Frames(3);
+        platform->transform()->SetPosition(platform->transform()->position() - Vector3{0, 10, 0});
+        Frames(4 + i);
+    }
+    EXPECT_TRUE(TakeContacts().empty());
+    // It is carried on smoothly after the jumps.
+    Frames(30);
+    EXPECT_NEAR(platform->GetComponent<Rigidbody>()->velocity().y, 1, 0.01f);
+}
+
+}  // namespace
