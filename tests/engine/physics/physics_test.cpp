@@ -548,17 +548,27 @@ TEST_F(PhysicsTest, LockedAxesNeitherMoveNorTurn) {
 }
 
 TEST_F(PhysicsTest, ContinuousCollisionStopsASmallFastBodyAtAThinWall) {
-    for (bool continuous : {false, true}) {
-        SCOPED_TRACE(continuous);
-        GameObject* wall = Box("Wall", {5, 0, 0}, {0.5f, 4, 4}, Motion::STATIC);
-        GameObject* shot = Box("Shot", {0.9f, 0, 0}, {0.2f, 0.2f, 0.2f}, Motion::DYNAMIC);
+    struct Case {
+        const char* what;
+        bool continuous;
+        Motion wall;
+        bool ball;
+    };
+    for (Case c : {Case{"without", false, Motion::STATIC, false},
+                   Case{"box at a static wall", true, Motion::STATIC, false},
+                   Case{"box at a kinematic wall", true, Motion::KINEMATIC, false},
+                   Case{"ball at a static wall", true, Motion::STATIC, true}}) {
+        SCOPED_TRACE(c.what);
+        GameObject* wall = Box("Wall", {5, 0, 0}, {0.5f, 4, 4}, c.wall);
+        GameObject* shot = c.ball ? Ball("Shot", {0.9f, 0, 0}, 0.1f, Motion::DYNAMIC)
+                                  : Box("Shot", {0.9f, 0, 0}, {0.2f, 0.2f, 0.2f}, Motion::DYNAMIC);
         auto* body = shot->GetComponent<Rigidbody>();
         body->useGravity = false;
-        body->continuousCollision = continuous;
+        body->continuousCollision = c.continuous;
         body->SetVelocity({60, 0, 0});
         RunSeconds(0.5f);
         Calls calls = TakeContacts();
-        if (continuous) {
+        if (c.continuous) {
             EXPECT_EQ(calls, (Calls{"Wall.enter:Shot", "Shot.enter:Wall"}));
             EXPECT_LT(shot->transform()->position().x, 5);
         } else {
