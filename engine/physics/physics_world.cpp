@@ -477,6 +477,7 @@ void PhysicsWorld::Add(Rigidbody* rb) {
 void PhysicsWorld::Remove(Rigidbody* rb) {
     BodyState* s = rb->body_.ptr;
     if (!s) return;
+    if (s->configured && s->kinematic) --kinematicBodies_;
     std::vector<ColliderBody*> orphans = s->attached;
     for (ColliderBody* cb : orphans)
         Unplace(*cb);
@@ -528,6 +529,10 @@ void PhysicsWorld::ApplySettings(BodyState& s, float dt) {
     if (!s.configured || rb.isKinematic != s.kinematic) {
         bool wasKinematic = s.configured && s.kinematic;
         s.kinematic = rb.isKinematic;
+        if (s.kinematic) ++kinematicBodies_;
+        if (wasKinematic) --kinematicBodies_;
+        // Motion seen while it was kinematic is no guide when it is kinematic again.
+        s.seen = false;
         SetFlag(b, btCollisionObject::CF_KINEMATIC_OBJECT, s.kinematic);
         // Kinematic bodies never sleep: Bullet reads their motion only while they are awake.
         b->forceActivationState(s.kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
@@ -660,13 +665,10 @@ void PhysicsWorld::SyncBodies(float dt, bool applyForces) {
 void PhysicsWorld::BeginFrame() {
     const double setAt = lastFrameTime_;
     lastFrameTime_ = Time::timeAsDouble;
+    if (kinematicBodies_ == 0) return;
     for (size_t i = 0; i < bodies_.size(); ++i) {
         BodyState* s = bodies_[i].get();
-        if (!s) continue;
-        if (!s->rb->isKinematic) {
-            s->seen = false;
-            continue;
-        }
+        if (!s || !s->kinematic) continue;
         Pose p = PoseOf(s->rb->transform());
         btTransform wt = BtPose(p, s->offset);
         if (s->seen && p != s->seenPose && setAt > s->seenToAt) {

@@ -202,4 +202,5 @@ class PhysicsWorld {
     float lastDt_ = 0.02f;
     /// Scaled time of the last frame that began: code moved the kinematic bodies in it.
     double lastFrameTime_ = 0;
+    int kinematicBodies_ = 0;
 };
