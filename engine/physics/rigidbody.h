@@ -42,7 +42,7 @@ class Rigidbody : public Component {
         bool operator==(const AxisLocks&) const = default;
     };
     /// World axes along which contacts, forces and velocities never move the body (a runner
-    /// that stays in its plane).
+    /// that stays in its plane); velocity set by code along them is dropped.
     AxisLocks lockPosition;
     /// World axes about which the body never turns; `freezeRotation` locks all three.
     AxisLocks lockRotation;
@@ -66,7 +66,8 @@ class Rigidbody : public Component {
     /// A force at a world point, which also turns the body about its centre of mass.
     void AddForceAtPosition(Vector3 force, Vector3 position, ForceMode mode = ForceMode::FORCE);
 
-    /// A dynamic body that has rested for a while sleeps (costs nothing) until something
+    /// A dynamic body that has moved slower than 0.8 units/s and turned slower than 1 rad/s
+    /// for a second sleeps (costs next to nothing, and stays exactly put) until something
     /// touches, moves or changes near it, or code pushes it.
     bool IsSleeping() const;
     void WakeUp();
