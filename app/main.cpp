@@ -64,7 +64,8 @@ int main(int argc, char** argv) {
 
     DataFolder::Set(opt.dataDir.empty() ? DataFolder::DefaultPath() : opt.dataDir);
     SettingsStore::Load();
-    Random::InitState(opt.seed ? *opt.seed : static_cast<uint32_t>(std::time(nullptr)));
+    const uint32_t seed = opt.seed ? *opt.seed : static_cast<uint32_t>(std::time(nullptr));
+    Random::InitState(seed);
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -81,6 +82,8 @@ int main(int argc, char** argv) {
         autoplay = true;
         if (!limits.frames && !limits.seconds) limits.seconds = 60.0;
     }
+    // Seeded and headless runs repeat: the wall clock that games reseed from starts at the seed.
+    if (headless || opt.seed) Time::PinWallClock(seed);
     // The bot reads each frame's sampled input state, so it comes after the input module.
     if (autoplay) content::StartAutoplay(engine);
     std::string first = opt.scene.empty() ? content::FirstScene() : opt.scene;

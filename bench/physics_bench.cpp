@@ -1,7 +1,9 @@
-// Physics costs: one fixed step with 500 dynamic boxes on a floor, and one ray cast into a
-// world of 1,000 colliders.
+// Physics costs: one fixed step with 500 dynamic boxes on a floor, 500 boxes dropped in
+// stacks through whole frames, and one ray cast into a world of 1,000 colliders.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <ctime>
 #include <random>
 #include <vector>
 
@@ -62,7 +64,7 @@ void BM_PhysicsStep500BoxesSettling(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsStep500BoxesSettling)->Unit(benchmark::kMicrosecond);
 
-/// Every box at rest on the floor (nothing sleeps, so this is the steady cost).
+/// Every box at rest on the floor, asleep.
 void BM_PhysicsStep500BoxesResting(benchmark::State& state) {
     Log::SetEcho(false, false);
     std::mt19937 rng(7);
@@ -80,6 +82,65 @@ void BM_PhysicsStep500BoxesResting(benchmark::State& state) {
     state.SetLabel("500 boxes at rest");
 }
 BENCHMARK(BM_PhysicsStep500BoxesResting)->Unit(benchmark::kMicrosecond);
+
+/// This thread's processor time: other work on the machine does not count.
+double ThreadCpuUs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
+}
+
+/// 500 boxes of size 0.5 in a 10 x 10 grid, 5 layers, 0.8 apart, from a height of 2, onto a
+/// 100 x 2 x 100 floor at y = -1: they fall into stacks of five. 3,000 frames at 60 Hz (50 Hz
+/// fixed steps), timed per frame (processor time) and reported as the first 300 frames (settling)
+/// and the rest (resting); also how many are still awake at frame 300, and how far the top boxes
+/// moved after it (a resting stack does not jitter).
+void BM_Physics500StackedBoxesFrames(benchmark::State& state) {
+    Log::SetEcho(false, false);
+    constexpr int kFrames = 3000, kSettling = 300;
+    double settling = 0, resting = 0, awake = 0, drift = 0;
+    for (auto _ : state) {
+        Engine engine;
+        engine.AddModule<PhysicsModule>();
+        GameObject* floor = GameObject::Create("Floor");
+        floor->transform()->SetPosition({0, -1, 0});
+        floor->AddComponent<BoxCollider>()->size = {100, 2, 100};
+        std::vector<GameObject*> boxes;
+        for (int layer = 0; layer < 5; ++layer)
+            for (int i = 0; i < 100; ++i) {
+                GameObject* o = GameObject::Create("Box");
+                o->transform()->SetPosition(
+                    {(i % 10 - 4.5f) * 0.8f, 2 + layer * 0.8f, (i / 10 - 4.5f) * 0.8f});
+                o->AddComponent<BoxCollider>()->size = {0.5f, 0.5f, 0.5f};
+                o->AddComponent<Rigidbody>();
+                boxes.push_back(o);
+            }
+        std::vector<Vector3> at300;
+        for (int f = 0; f < kFrames; ++f) {
+            double start = ThreadCpuUs();
+            engine.RunFrame(1.0 / 60.0);
+            double us = ThreadCpuUs() - start;
+            (f < kSettling ? settling : resting) += us;
+            if (f + 1 == kSettling) {
+                for (GameObject* b : boxes) {
+                    awake += b->GetComponent<Rigidbody>()->IsSleeping() ? 0 : 1;
+                    at300.push_back(b->transform()->position());
+                }
+            }
+        }
+        for (size_t i = 0; i < boxes.size(); ++i)
+            drift = std::max(
+                drift,
+                static_cast<double>((boxes[i]->transform()->position() - at300[i]).magnitude()));
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["settlingUsPerFrame"] = settling / runs / kSettling;
+    state.counters["restingUsPerFrame"] = resting / runs / (kFrames - kSettling);
+    state.counters["awakeAtFrame300"] = awake / runs;
+    state.counters["maxDriftAfter300"] = drift;
+    state.SetLabel("500 boxes dropped in stacks, 3,000 frames");
+}
+BENCHMARK(BM_Physics500StackedBoxesFrames)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 /// 1,000 boxes, spheres and capsules scattered through a 60 x 20 x 60 space, on four
 /// layers; rays from a camera-like point above and behind, aimed at random colliders (most

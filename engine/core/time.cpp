@@ -1,12 +1,22 @@
 #include "engine/core/time.h"
 
+#include <algorithm>
+#include <cmath>
 #include <ctime>
 
 int Time::WallClockSecond() {
+    if (pinnedSecond_) {
+        double since = std::floor(std::max(0.0, unscaledTimeAsDouble));
+        return static_cast<int>(std::fmod(*pinnedSecond_ + since, 60.0));
+    }
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     return local.tm_sec % 60;
+}
+
+void Time::PinWallClock(uint32_t seed) {
+    pinnedSecond_ = static_cast<int>(seed % 60);
 }
 
 void Time::Reset() {
@@ -21,4 +31,5 @@ void Time::Reset() {
     maximumDeltaTime = 0.333f;
     timeScale = 1;
     frameCount = 0;
+    pinnedSecond_.reset();
 }

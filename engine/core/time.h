@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 /// Frame timing, written by the engine at the start of each frame and read by everyone.
 struct Time {
     /// Scaled seconds since start, read at the start of the frame.
@@ -19,7 +22,14 @@ struct Time {
     static inline float timeScale = 1;
     static inline int frameCount = 0;
 
-    /// The wall clock's current second of the minute (0 to 59), for seeding.
+    /// The wall clock's current second of the minute (0 to 59), for seeding. Once pinned, it
+    /// is the pinned start plus the whole unscaled seconds since, so seeded runs repeat.
     static int WallClockSecond();
+    /// Pins the wall clock to `seed` (the second `seed % 60` at unscaled time 0) until the
+    /// next `Reset`.
+    static void PinWallClock(uint32_t seed);
     static void Reset();
+
+  private:
+    static inline std::optional<int> pinnedSecond_;
 };

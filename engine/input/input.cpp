@@ -61,3 +61,8 @@ bool Input::GetKeyUp(KeyCode key) {
     InputModule* m = InputModule::Active();
     return m && ValidKey(key) && m->keyUp(key);
 }
+
+bool Input::PressTakenByUi() {
+    InputModule* m = InputModule::Active();
+    return m && m->pressTaken();
+}

@@ -75,4 +75,6 @@ class Input {
     static bool GetKeyDown(KeyCode key);
     static bool GetKey(KeyCode key);
     static bool GetKeyUp(KeyCode key);
+    /// Whether this frame's press of button 0 landed on the UI (and is the UI's alone).
+    static bool PressTakenByUi();
 };

@@ -51,6 +51,7 @@ void InputModule::BeginFrame() {
 }
 
 void InputModule::ClearEdges() {
+    pressTaken_ = false;
     for (Button& b : buttons_)
         b.down = b.up = false;
     for (Button& k : keys_)

@@ -102,6 +102,11 @@ class InputModule : public EngineModule {
     bool keyHeld(KeyCode k) const { return keys_[Index(k)].held; }
     bool keyUp(KeyCode k) const { return keys_[Index(k)].up; }
 
+    /// Marks this frame's pointer press as taken by the UI, so that the world behind the
+    /// element pressed does not hear of it too. Cleared when the next frame samples input.
+    void TakePress() { pressTaken_ = true; }
+    bool pressTaken() const { return pressTaken_; }
+
   private:
     static size_t Index(KeyCode k) { return static_cast<size_t>(k); }
     void ClearEdges();
@@ -123,4 +128,5 @@ class InputModule : public EngineModule {
     /// The finger that drives button 0, while `hasPrimaryFinger_`.
     int primaryFinger_ = 0;
     bool hasPrimaryFinger_ = false;
+    bool pressTaken_ = false;
 };

@@ -6,6 +6,10 @@ PhysicsModule::PhysicsModule() : world_(std::make_unique<PhysicsWorld>()) {}
 
 PhysicsModule::~PhysicsModule() = default;
 
+void PhysicsModule::BeginFrame() {
+    world_->BeginFrame();
+}
+
 void PhysicsModule::FixedStep(float dt) {
     world_->Step(dt);
 }

@@ -16,6 +16,7 @@ class PhysicsModule : public EngineModule {
     PhysicsModule(const PhysicsModule&) = delete;
     PhysicsModule& operator=(const PhysicsModule&) = delete;
 
+    void BeginFrame() override;
     void FixedStep(float dt) override;
     void DeliverContacts() override;
     void DeliverPresses() override;

@@ -5,6 +5,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
@@ -23,13 +24,26 @@ constexpr float kMinMass = 1e-7f;
 constexpr float kDefaultMargin = 0.04f;
 // Ray casts need an end point.
 constexpr float kLongestRay = 1e6f;
-// Six solver passes, as common engines default to: stacks hold, and a step of 500 resting
-// boxes stays within a millisecond.
-constexpr int kSolverIterations = 6;
-// A dynamic body slower than this (m/s, rad/s) for two seconds falls asleep until something
-// touches, moves or changes near it.
-constexpr float kSleepLinear = 0.1f;
-constexpr float kSleepAngular = 0.1f;
+// Ten solver passes, Bullet's default: with fewer, stacks dropped onto each other keep
+// rocking and topple instead of settling and falling asleep.
+constexpr int kSolverIterations = 10;
+// A dynamic body slower than this (m/s, rad/s) for `kSleepAfter` seconds falls asleep until
+// something touches, moves or changes near it. Bullet's own thresholds: lower ones keep tall
+// stacks awake on the solver's leftover jitter until they topple.
+constexpr float kSleepLinear = 0.8f;
+constexpr float kSleepAngular = 1.0f;
+constexpr float kSleepAfter = 1.0f;
+// A continuous body is swept once it moves more than this share of its smallest half extent
+// in a step, as a sphere of the other share's radius (inside the shape, so that grazing
+// contacts do not stop it).
+constexpr float kSweepThreshold = 1.0f;
+constexpr float kSweepRadius = 0.8f;
+// A kinematic body driven by code makes up this share of its lag behind the code's motion per
+// step, unless it lags by more than a step's motion and `kLagMost` units (it goes there). A
+// jump longer than the last step's motion and `kTeleport` units is a teleport.
+constexpr float kCatchUp = 0.25f;
+constexpr float kLagMost = 0.05f;
+constexpr float kTeleport = 0.5f;
 // Bodies this close to a change are woken by it.
 constexpr float kWakeMargin = 0.05f;
 
@@ -148,6 +162,23 @@ std::vector<Ref<Component>> Receivers(const Collider* c) {
 
 bool warnedNoWorld = false;
 
+/// Bullet's world, except that sleeping bodies cost nothing before the solver: Bullet damps and
+/// predicts the motion of every dynamic body each step, awake or not.
+class World : public btDiscreteDynamicsWorld {
+  public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  protected:
+    void predictUnconstraintMotion(btScalar dt) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+            body->applyDamping(dt);
+            body->predictIntegratedTransform(dt, body->getInterpolationWorldTransform());
+        }
+    }
+};
+
 }  // namespace
 
 btCollisionObject* ColliderBody::bullet() const {
@@ -178,14 +209,15 @@ PhysicsWorld::PhysicsWorld() {
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                       solver_.get(), config_.get());
+    world_ =
+        std::make_unique<World>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     filter_ = std::make_unique<PairFilter>();
     filter_->world = this;
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
     // Static colliders move only when their transforms do; their bounds are updated then.
     world_->setForceUpdateAllAabbs(false);
     world_->getSolverInfo().m_numIterations = kSolverIterations;
+    gDeactivationTime = kSleepAfter;  // Bullet's, for every world
     active_ = this;
     warnedNoWorld = false;
 }
@@ -323,6 +355,7 @@ void PhysicsWorld::ApplyBodyShape(BodyState& s) {
     btRigidBody* b = s.body.get();
     if (b->getBroadphaseHandle()) WakeAround(b);
     RemoveFromWorld(b);
+    const Vector3 oldOffset = s.offset;
     if (s.primary) {
         b->setCollisionShape(s.primary->shape.get());
         b->setUserPointer(s.primary);
@@ -334,6 +367,8 @@ void PhysicsWorld::ApplyBodyShape(BodyState& s) {
         s.offset = Vector3::zero();
         SetFlag(b, btCollisionObject::CF_NO_CONTACT_RESPONSE, true);
     }
+    // Kinematic motion seen so far was of the body's old origin.
+    if (s.offset != oldOffset) s.seen = false;
     Pose p = PoseOf(s.rb->transform());
     s.pose = p;
     btTransform wt = BtPose(p, s.offset);
@@ -442,6 +477,7 @@ void PhysicsWorld::Add(Rigidbody* rb) {
 void PhysicsWorld::Remove(Rigidbody* rb) {
     BodyState* s = rb->body_.ptr;
     if (!s) return;
+    if (s->configured && s->kinematic) --kinematicBodies_;
     std::vector<ColliderBody*> orphans = s->attached;
     for (ColliderBody* cb : orphans)
         Unplace(*cb);
@@ -493,6 +529,10 @@ void PhysicsWorld::ApplySettings(BodyState& s, float dt) {
     if (!s.configured || rb.isKinematic != s.kinematic) {
         bool wasKinematic = s.configured && s.kinematic;
         s.kinematic = rb.isKinematic;
+        if (s.kinematic) ++kinematicBodies_;
+        if (wasKinematic) --kinematicBodies_;
+        // Motion seen while it was kinematic is no guide when it is kinematic again.
+        s.seen = false;
         SetFlag(b, btCollisionObject::CF_KINEMATIC_OBJECT, s.kinematic);
         // Kinematic bodies never sleep: Bullet reads their motion only while they are awake.
         b->forceActivationState(s.kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
@@ -524,10 +564,38 @@ void PhysicsWorld::ApplySettings(BodyState& s, float dt) {
         };
         b->setDamping(damping(rb.drag), damping(rb.angularDrag));
     }
-    if (!s.configured || rb.freezeRotation != s.freezeRotation) {
-        s.freezeRotation = rb.freezeRotation;
-        b->setAngularFactor(s.freezeRotation ? 0.0f : 1.0f);
-        if (s.freezeRotation) b->setAngularVelocity(btVector3(0, 0, 0));
+    auto factor = [](Rigidbody::AxisLocks locks, bool all) {
+        return btVector3(all || locks.x ? 0 : 1, all || locks.y ? 0 : 1, all || locks.z ? 0 : 1);
+    };
+    btVector3 linear = factor(rb.lockPosition, false);
+    btVector3 angular = factor(rb.lockRotation, rb.freezeRotation);
+    if (!s.configured || linear != s.linearFactor) {
+        s.linearFactor = linear;
+        b->setLinearFactor(linear);
+        b->setLinearVelocity(b->getLinearVelocity() * linear);
+    }
+    if (!s.configured || angular != s.angularFactor) {
+        s.angularFactor = angular;
+        b->setAngularFactor(angular);
+        b->setAngularVelocity(b->getAngularVelocity() * angular);
+    }
+    // Read only when needed: sleeping bodies should not cost a look at Bullet's side.
+    if (rb.continuousCollision != s.continuous ||
+        (s.continuous && b->getCollisionShape() != s.continuousShape)) {
+        const btCollisionShape* shape = b->getCollisionShape();
+        s.continuous = rb.continuousCollision;
+        s.continuousShape = shape;
+        float threshold = 0, radius = 0;
+        if (s.continuous && shape) {
+            btVector3 lo, hi;
+            shape->getAabb(btTransform::getIdentity(), lo, hi);
+            btVector3 half = (hi - lo) * 0.5f;
+            float smallest = std::min({half.x(), half.y(), half.z()});
+            threshold = smallest * kSweepThreshold;
+            radius = smallest * kSweepRadius;
+        }
+        b->setCcdMotionThreshold(threshold);
+        b->setCcdSweptSphereRadius(radius);
     }
     Vector3 g = rb.useGravity ? Physics::gravity() : Vector3::zero();
     if (!s.configured || g != s.gravity) {
@@ -560,12 +628,15 @@ void PhysicsWorld::SyncBodies(float dt, bool applyForces) {
         btRigidBody* b = s->body.get();
         if (applyForces) ApplySettings(*s, dt);
         Pose p = PoseOf(rb.transform());
-        if (p != s->pose) {
+        if (s->kinematic && applyForces) {
+            // It moves over the step (and pushes what is in the way).
+            MoveKinematic(*s, p);
+            s->pose = p;
+        } else if (p != s->pose) {
             s->pose = p;
             btTransform wt = BtPose(p, s->offset);
             b->setWorldTransform(wt);
-            // A kinematic body moves there over the step (and pushes what is in the way); a
-            // dynamic one is put there at once.
+            // A dynamic body is put there at once.
             if (!s->kinematic) {
                 b->setInterpolationWorldTransform(wt);
                 b->updateInertiaTensor();
@@ -577,8 +648,9 @@ void PhysicsWorld::SyncBodies(float dt, bool applyForces) {
         bool pushed = rb.velocityPending_ || rb.angularVelocityPending_ || rb.force_ != zero ||
                       rb.torque_ != zero || rb.impulse_ != zero || rb.angularImpulse_ != zero;
         if (!s->kinematic && pushed) {
-            if (rb.velocityPending_) b->setLinearVelocity(Bt(rb.velocity_));
-            if (rb.angularVelocityPending_) b->setAngularVelocity(Bt(rb.angularVelocity_));
+            if (rb.velocityPending_) b->setLinearVelocity(Bt(rb.velocity_) * s->linearFactor);
+            if (rb.angularVelocityPending_)
+                b->setAngularVelocity(Bt(rb.angularVelocity_) * s->angularFactor);
             b->applyCentralForce(Bt(rb.force_));
             b->applyTorque(Bt(rb.torque_));
             b->applyCentralImpulse(Bt(rb.impulse_));
@@ -588,6 +660,75 @@ void PhysicsWorld::SyncBodies(float dt, bool applyForces) {
         rb.velocityPending_ = rb.angularVelocityPending_ = false;
         rb.force_ = rb.torque_ = rb.impulse_ = rb.angularImpulse_ = Vector3::zero();
     }
+}
+
+void PhysicsWorld::BeginFrame() {
+    const double setAt = lastFrameTime_;
+    lastFrameTime_ = Time::timeAsDouble;
+    if (kinematicBodies_ == 0) return;
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        BodyState* s = bodies_[i].get();
+        if (!s || !s->kinematic) continue;
+        Pose p = PoseOf(s->rb->transform());
+        btTransform wt = BtPose(p, s->offset);
+        if (s->seen && p != s->seenPose && setAt > s->seenToAt) {
+            s->seenFrom = s->seenTo;
+            s->seenFromAt = s->seenToAt;
+        } else {
+            // Still, new, or moved without time passing: no motion to follow.
+            s->seenFrom = wt;
+            s->seenFromAt = setAt;
+        }
+        s->seenTo = wt;
+        s->seenToAt = setAt;
+        s->seenPose = p;
+        s->seen = true;
+    }
+}
+
+void PhysicsWorld::MoveKinematic(BodyState& s, const Pose& p) {
+    btRigidBody* b = s.body.get();
+    const double stepEnd = Time::fixedTime;
+    if (!s.seen || p != s.seenPose) {
+        // Moved since the frame began (in a fixed step, or before its first frame): it is
+        // there by the end of this step.
+        btTransform wt = BtPose(p, s.offset);
+        b->setWorldTransform(wt);
+        s.seen = true;
+        s.seenPose = p;
+        s.seenFrom = s.seenTo = wt;
+        s.seenFromAt = s.seenToAt = stepEnd;
+        return;
+    }
+    const double span = s.seenToAt - s.seenFromAt;
+    const double ahead = stepEnd - s.seenToAt;
+    if (span <= 0 || ahead <= 0) {
+        b->setWorldTransform(s.seenTo);
+        return;
+    }
+    btVector3 linear, angular;
+    btTransformUtil::calculateVelocity(s.seenFrom, s.seenTo, static_cast<btScalar>(span), linear,
+                                       angular);
+    const btVector3 before = b->getInterpolationWorldTransform().getOrigin();
+    const btVector3 was = b->getLinearVelocity();
+    if ((s.seenTo.getOrigin() - before).length() > was.length() * lastDt_ + kTeleport) {
+        // A jump far past the last step's motion is a teleport: the body goes where the code
+        // put it, neither running on along the jump nor flinging what it touches.
+        b->setWorldTransform(s.seenTo);
+        b->setInterpolationWorldTransform(s.seenTo);
+        return;
+    }
+    btTransform target;
+    btTransformUtil::integrateTransform(s.seenTo, linear, angular, static_cast<btScalar>(ahead),
+                                        target);
+    // From where the last step left it, the body moves on at the code's velocity and makes up
+    // a share of any lag (a motion that began between two samples), so that starting does not
+    // jolt what it carries.
+    const btVector3 coasted = before + linear * lastDt_;
+    const btVector3 lag = target.getOrigin() - coasted;
+    if (lag.length() <= linear.length() * lastDt_ + kLagMost)
+        target.setOrigin(coasted + lag * kCatchUp);
+    b->setWorldTransform(target);
 }
 
 void PhysicsWorld::SyncColliders() {
@@ -629,7 +770,8 @@ void PhysicsWorld::SyncColliders() {
 void PhysicsWorld::WriteBack() {
     for (size_t i = 0; i < bodies_.size(); ++i) {
         BodyState* s = bodies_[i].get();
-        if (!s || s->kinematic) continue;
+        // A sleeping body has not moved since it was last written.
+        if (!s || s->kinematic || !s->body->isActive()) continue;
         const btTransform& wt = s->body->getWorldTransform();
         Quaternion r = Quat(wt.getRotation());
         Vector3 p = Vec(wt.getOrigin()) - r * s->offset;
@@ -645,9 +787,22 @@ void PhysicsWorld::Step(float dt) {
     Compact();
     SyncBodies(dt, true);
     SyncColliders();
+    // With every body asleep and nothing moved, Bullet's step would change nothing, and every
+    // pair that touches goes on touching.
+    if (!AnyAwake()) return;
     world_->stepSimulation(dt, 0);
     WriteBack();
     GatherContacts();
+}
+
+bool PhysicsWorld::AnyAwake() const {
+    for (const auto& s : bodies_) {
+        if (!s) continue;
+        // Kinematic bodies, and the colliders carried along with a body, never sleep.
+        if (s->kinematic || s->body->isActive()) return true;
+        if (s->attached.size() > (s->primary ? 1u : 0u)) return true;
+    }
+    return false;
 }
 
 void PhysicsWorld::SyncTransforms() {
@@ -685,8 +840,10 @@ void PhysicsWorld::GatherContacts() {
     }
     // Sorted by key, the pairs of this step and of the last one merge in one walk, and events
     // come out in the order the colliders entered the world (not in Bullet's order).
-    std::sort(hits_.begin(), hits_.end(),
-              [](const ManifoldHit& x, const ManifoldHit& y) { return x.key < y.key; });
+    auto byKey = [](const ManifoldHit& x, const ManifoldHit& y) { return x.key < y.key; };
+    // Bullet keeps its manifolds in much the same order from step to step.
+    if (!std::is_sorted(hits_.begin(), hits_.end(), byKey))
+        std::sort(hits_.begin(), hits_.end(), byKey);
     nextTouching_.clear();
     size_t old = 0;
     auto exitUpTo = [&](uint64_t key) {
@@ -784,7 +941,7 @@ void PhysicsWorld::Deliver(const ContactEvent& e) {
 // ---- presses ----
 
 void PhysicsWorld::DeliverPresses() {
-    if (!Input::GetMouseButtonDown(0)) return;
+    if (!Input::GetMouseButtonDown(0) || Input::PressTakenByUi()) return;
     Camera* cam = Camera::main();
     if (!cam) return;
     SyncTransforms();
@@ -866,12 +1023,12 @@ Vector3 PhysicsWorld::AngularVelocity(const BodyState& s) {
 }
 
 void PhysicsWorld::SetVelocity(BodyState& s, Vector3 v) {
-    s.body->setLinearVelocity(Bt(v));
+    s.body->setLinearVelocity(Bt(v) * s.body->getLinearFactor());
     s.body->activate(true);
 }
 
 void PhysicsWorld::SetAngularVelocity(BodyState& s, Vector3 w) {
-    s.body->setAngularVelocity(Bt(w));
+    s.body->setAngularVelocity(Bt(w) * s.body->getAngularFactor());
     s.body->activate(true);
 }
 

@@ -73,8 +73,18 @@ struct BodyState {
     bool configured = false;
     bool kinematic = false;
     float mass = 0, drag = -1, angularDrag = -1, dragStep = 0;
-    bool freezeRotation = false;
+    btVector3 linearFactor{1, 1, 1}, angularFactor{1, 1, 1};
+    bool continuous = false;
+    const btCollisionShape* continuousShape = nullptr;
     Vector3 gravity{NAN, NAN, NAN};
+    // A kinematic body's motion as code drives it: its poses (Bullet's, offset included) as
+    // seen at the starts of the last two frames, at the scaled times of the frames that set
+    // them. Steps move the body on along that motion, so it does not jerk when a step covers
+    // one frame's motion and the next covers two.
+    bool seen = false;
+    Pose seenPose;
+    btTransform seenFrom, seenTo;
+    double seenFromAt = 0, seenToAt = 0;
 };
 
 class PhysicsWorld {
@@ -96,6 +106,8 @@ class PhysicsWorld {
     /// Drops everything kept about a collider that is being destroyed.
     void Forget(const Collider* c);
 
+    /// Notes where code has put the kinematic bodies during the last frame.
+    void BeginFrame();
     void Step(float dt);
     void DeliverContacts();
     void DeliverPresses();
@@ -156,7 +168,10 @@ class PhysicsWorld {
     // The fixed step.
     void Compact();
     void SyncBodies(float dt, bool applyForces);
+    /// Puts a kinematic body where it is at the end of the step that is about to run.
+    void MoveKinematic(BodyState& s, const Pose& p);
     void SyncColliders();
+    bool AnyAwake() const;
     void ApplySettings(BodyState& s, float dt);
     void UpdateMass(BodyState& s);
     void WriteBack();
@@ -185,4 +200,7 @@ class PhysicsWorld {
     std::vector<ManifoldHit> hits_;
     std::vector<ContactEvent> events_;
     float lastDt_ = 0.02f;
+    /// Scaled time of the last frame that began: code moved the kinematic bodies in it.
+    double lastFrameTime_ = 0;
+    int kinematicBodies_ = 0;
 };

@@ -36,9 +36,26 @@ class Rigidbody : public Component {
     /// Keeps the body from turning under contacts and forces.
     bool freezeRotation = false;
 
+    /// One switch per world axis.
+    struct AxisLocks {
+        bool x = false, y = false, z = false;
+        bool operator==(const AxisLocks&) const = default;
+    };
+    /// World axes along which contacts, forces and velocities never move the body (a runner
+    /// that stays in its plane); velocity set by code along them is dropped.
+    AxisLocks lockPosition;
+    /// World axes about which the body never turns; `freezeRotation` locks all three.
+    AxisLocks lockRotation;
+    /// Sweeps the body along its motion each step, so that a small fast body stops at a thin
+    /// collider instead of passing through it between two steps. Costs a shape cast per step
+    /// while the body moves more than about half its thickness in one.
+    bool continuousCollision = false;
+
     /// World units per second.
     Vector3 velocity() const;
-    /// Ignored while kinematic (the transform drives the body).
+    /// Ignored while kinematic (the transform drives the body). A kinematic body's velocity is
+    /// the one it moves at: code that moves its transform every frame moves it smoothly, each
+    /// step to where the motion of the last two frames leads, so that riders are carried.
     void SetVelocity(Vector3 v);
     /// Radians per second about each world axis.
     Vector3 angularVelocity() const;
@@ -49,7 +66,8 @@ class Rigidbody : public Component {
     /// A force at a world point, which also turns the body about its centre of mass.
     void AddForceAtPosition(Vector3 force, Vector3 position, ForceMode mode = ForceMode::FORCE);
 
-    /// A dynamic body that has rested for a while sleeps (costs nothing) until something
+    /// A dynamic body that has moved slower than 0.8 units/s and turned slower than 1 rad/s
+    /// for a second sleeps (costs next to nothing, and stays exactly put) until something
     /// touches, moves or changes near it, or code pushes it.
     bool IsSleeping() const;
     void WakeUp();

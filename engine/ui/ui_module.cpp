@@ -4,6 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
+#include "engine/input/input_module.h"
 #include "engine/render/render_module.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
@@ -51,7 +52,17 @@ void UiModule::BuildOverlay(OverlayBatch& out) {
         e.graphic->Populate(e.frame, out);
 }
 
+bool UiModule::IsOverUi(Vector2 screen) {
+    for (const Element& e : Elements())
+        if (e.graphic->raycastTarget && e.frame.Contains(screen)) return true;
+    return false;
+}
+
 void UiModule::BeginFrame() {
+    // Presses reach colliders (step 4) before the UI hears of them; a press on any element
+    // that takes presses is the UI's alone.
+    if (Input::GetMouseButtonDown(0) && IsOverUi(Input::mousePosition().xy()))
+        if (InputModule* input = InputModule::Active()) input->TakePress();
     if (hooked_) return;
     if (RenderModule* r = Engine::Current().GetModule<RenderModule>()) {
         r->SetOverlay(&UiModule::BuildOverlay);

@@ -14,7 +14,8 @@ class Graphic;
 class Selectable;
 
 /// Delivers pointer presses to buttons and toggles (step 4, before `Update`) and draws the
-/// canvases into the renderer's screen overlay.
+/// canvases into the renderer's screen overlay. A press on an element that takes presses
+/// never reaches the colliders behind it.
 class UiModule : public EngineModule {
   public:
     void BeginFrame() override;
@@ -30,6 +31,8 @@ class UiModule : public EngineModule {
     /// The control that a press at `screen` (pixels) reaches: the nearest control above the
     /// top-most graphic hit there, if it is interactable. Null otherwise.
     static Selectable* SelectableAt(Vector2 screen);
+    /// Whether any graphic that takes presses lies under `screen` (pixels).
+    static bool IsOverUi(Vector2 screen);
     /// Adds every canvas to `out`.
     static void BuildOverlay(OverlayBatch& out);
 

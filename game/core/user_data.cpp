@@ -7,6 +7,8 @@
 #include <iterator>
 #include <unordered_map>
 
+#include "engine/core/log.h"
+
 namespace {
 
 // Record, member-type and primitive-type numbers of the stream format.
@@ -98,10 +100,10 @@ void PutNulls(std::string& out, int32_t count) {
 
 // Limits that keep hostile input cheap: every stored item costs at least one input byte, and
 // these cap what a few bytes can expand to.
-constexpr size_t kMaxItems = 1 << 16;
+constexpr size_t kMaxItems = 2 * UserDataFormat::kMaxBoughtItems + 64;
 constexpr int kMaxDepth = 32;
-constexpr int32_t kMaxArrayLength = 1 << 16;
-constexpr size_t kMaxOutputStringBytes = 1 << 20;
+constexpr int32_t kMaxArrayLength = static_cast<int32_t>(UserDataFormat::kMaxBoughtItems);
+constexpr size_t kMaxOutputStringBytes = UserDataFormat::kMaxBoughtItemBytes;
 
 /// A member value or an array element as it stands in the stream.
 struct Value {
@@ -366,7 +368,7 @@ class Reader {
         if (rank < 1 || rank > 32) return Fail("bad array rank");
         uint64_t total = 1;
         for (int32_t i = 0; i < rank; ++i) {
-            int32_t n;
+            int32_t n = 0;
             if (!Count(n)) return false;
             // Capped well above anything the input could fill, so the product cannot overflow.
             constexpr uint64_t kCap = uint64_t{1} << 40;
@@ -471,7 +473,7 @@ class Reader {
                 v = Value{Value::REFERENCE, 0, 0};
                 return Int32(v.number);
             case MEMBER_PRIMITIVE_TYPED: {
-                uint8_t p;
+                uint8_t p = 0;
                 if (!Byte(p)) return false;
                 if (!ValidPrimitive(p)) return Fail("bad primitive type");
                 return Primitive(p, v);
@@ -604,11 +606,57 @@ class Reader {
     std::unordered_map<int32_t, Object> objects_;
 };
 
+/// How many of the first entries fit the reader's limits: entries, their text, and records.
+/// Each entry takes one record (a run of absent ones takes one), each distinct string one
+/// more; the class and its members take a fixed few.
+size_t EntriesThatFit(const UserData::StringArray& items) {
+    constexpr size_t kFixedItems = 32;
+    size_t records = kFixedItems, bytes = 0;
+    std::unordered_map<std::string_view, bool> written;
+    bool inNulls = false;
+    const size_t most = std::min(items.size(), UserDataFormat::kMaxBoughtItems);
+    for (size_t i = 0; i < most; ++i) {
+        const auto& item = items[i];
+        if (!item) {
+            records += inNulls ? 0 : 1;
+            inNulls = true;
+        } else {
+            inNulls = false;
+            bytes += item->size();
+            records += written.emplace(*item, true).second ? 2 : 1;
+        }
+        if (records > kMaxItems || bytes > UserDataFormat::kMaxBoughtItemBytes) return i;
+    }
+    return most;
+}
+
+std::string EncodeAll(const UserData& d, size_t entries);
+
 }  // namespace
 
 namespace UserDataFormat {
 
 std::string Encode(const UserData& d) {
+    if (!d.boughtItems) return EncodeAll(d, 0);
+    const size_t all = d.boughtItems->size();
+    const size_t fit = EntriesThatFit(*d.boughtItems);
+    if (fit < all)
+        Log::Warning("Save: {} of {} bought items left out: more than a save file holds", all - fit,
+                     all);
+    std::string out = EncodeAll(d, fit);
+    if (Decode(out)) return out;
+    // Never expected; the scores and the rest matter more than the list.
+    Log::Error("Save: the bought items could not be written; saving without them");
+    UserData without = d;
+    without.boughtItems.reset();
+    return EncodeAll(without, 0);
+}
+
+}  // namespace UserDataFormat
+
+namespace {
+
+std::string EncodeAll(const UserData& d, size_t entries) {
     constexpr int32_t kRootId = 1, kLibraryId = 2, kArrayId = 3;
     std::string out;
     out.reserve(256);
@@ -621,7 +669,7 @@ std::string Encode(const UserData& d) {
 
     out.push_back(LIBRARY);
     PutInt32(out, kLibraryId);
-    PutString(out, kLibraryName);
+    PutString(out, UserDataFormat::kLibraryName);
 
     out.push_back(CLASS_WITH_MEMBERS_AND_TYPES);
     PutInt32(out, kRootId);
@@ -653,16 +701,24 @@ std::string Encode(const UserData& d) {
         const UserData::StringArray& items = *d.boughtItems;
         out.push_back(ARRAY_SINGLE_STRING);
         PutInt32(out, kArrayId);
-        PutInt32(out, static_cast<int32_t>(items.size()));
+        PutInt32(out, static_cast<int32_t>(entries));
         int32_t nextId = kArrayId + 1;
         int32_t nulls = 0;
-        for (const auto& item : items) {
+        std::unordered_map<std::string_view, int32_t> ids;
+        for (size_t i = 0; i < entries; ++i) {
+            const auto& item = items[i];
             if (!item) {
                 ++nulls;
                 continue;
             }
             if (nulls) PutNulls(out, nulls);
             nulls = 0;
+            auto [it, added] = ids.emplace(*item, nextId);
+            if (!added) {
+                out.push_back(MEMBER_REFERENCE);
+                PutInt32(out, it->second);
+                continue;
+            }
             out.push_back(OBJECT_STRING);
             PutInt32(out, nextId++);
             PutString(out, *item);
@@ -672,6 +728,10 @@ std::string Encode(const UserData& d) {
     out.push_back(MESSAGE_END);
     return out;
 }
+
+}  // namespace
+
+namespace UserDataFormat {
 
 std::optional<UserData> Decode(std::string_view bytes, std::string* error) {
     return Reader(bytes).Read(error);

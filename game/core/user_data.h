@@ -29,9 +29,17 @@ namespace UserDataFormat {
 /// Written in the library record; the reader ignores it.
 inline constexpr std::string_view kLibraryName =
     "LyricArcade, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
-/// Bigger inputs are refused unread.
-inline constexpr size_t kMaxStreamBytes = 1 << 20;
+/// Bigger inputs are refused unread. Above anything the writer makes: the reader's limits on
+/// what a stream holds (below) decide first.
+inline constexpr size_t kMaxStreamBytes = 2 << 20;
+/// What one stream may hold: `boughtItems` entries, and their text in bytes (a string that
+/// several entries share counts once per entry).
+inline constexpr size_t kMaxBoughtItems = 1 << 16;
+inline constexpr size_t kMaxBoughtItemBytes = 1 << 20;
 
+/// Always something `Decode` reads back. Data beyond the limits keeps every other member and
+/// as many of the first `boughtItems` entries as fit (logged); a string repeated in the list
+/// is written once and referred to after that.
 std::string Encode(const UserData& data);
 
 /// Reads any well-formed stream whose root object is a class named "UserData" holding the seven

@@ -480,3 +480,153 @@ TEST(PhysicsWithoutModule, CollidersWarnOnceAndRayCastsMiss) {
 }
 
 }  // namespace
+
+namespace {
+
+/// Moves its object upward in `Update`, as game code moves a platform every frame.
+class Lift : public Component {
+  public:
+    float speed = 0;
+    void Update() override {
+        transform()->SetPosition(transform()->position() + Vector3{0, speed * Time::deltaTime, 0});
+    }
+};
+
+// 60 Hz frames over 50 Hz steps: each step sees one or two frames of the platform's motion.
+TEST_F(PhysicsTest, AKinematicPlatformMovedEveryFrameCarriesItsRiderSmoothly) {
+    struct Case {
+        float speed, seconds;
+    };
+    for (Case c : {Case{6, 2}, Case{1, 4}}) {
+        SCOPED_TRACE(c.speed);
+        GameObject* platform = Box("Platform", {0, 0, 0}, {4, 0.5f, 4}, Motion::KINEMATIC);
+        auto* lift = platform->AddComponent<Lift>();
+        GameObject* rider = Box("Rider", {0, 0.76f, 0}, {1, 1, 1}, Motion::DYNAMIC);
+        auto* body = rider->GetComponent<Rigidbody>();
+        Frames(2);  // the rider rests on the platform, and then it starts to rise
+        lift->speed = c.speed;
+        RunSeconds(0.5f);
+        float worst = 0;
+        for (int frame = 0; frame < static_cast<int>(c.seconds * 60); ++frame) {
+            Frames(1);
+            worst = std::max(worst, std::fabs(body->velocity().y - c.speed));
+        }
+        EXPECT_EQ(TakeContacts(), (Calls{"Platform.enter:Rider", "Rider.enter:Platform"}));
+        EXPECT_LT(worst, 0.05f * c.speed);
+        EXPECT_NEAR(platform->GetComponent<Rigidbody>()->velocity().y, c.speed, 1e-3f * c.speed);
+        // It rides on top, neither sinking in nor hopping.
+        float gap = rider->transform()->position().y - platform->transform()->position().y;
+        EXPECT_NEAR(gap, 0.75f, 0.03f + c.speed / 60);
+        Destroy(platform);
+        Destroy(rider);
+        Frames(1);
+    }
+}
+
+TEST_F(PhysicsTest, LockedAxesNeitherMoveNorTurn) {
+    Floor();
+    GameObject* runner = Box("Runner", {0, 0.5f, 0}, {1, 1, 1}, Motion::DYNAMIC);
+    auto* body = runner->GetComponent<Rigidbody>();
+    body->lockPosition.z = true;
+    body->lockRotation = {true, true, false};
+    GameObject* ball = Ball("Ball", {-3, 0.9f, 0.6f}, 0.3f, Motion::DYNAMIC);
+    ball->GetComponent<Rigidbody>()->SetVelocity({12, 0, -2});
+    Frames(1);
+    body->SetVelocity({1, 2, 4});
+    body->AddForceAtPosition({0, 0, 30}, {0.5f, 1, 0.5f}, ForceMode::IMPULSE);
+    bool hit = false;
+    for (int i = 0; i < 120; ++i) {
+        Frames(1);
+        EXPECT_EQ(runner->transform()->position().z, 0);
+        EXPECT_EQ(body->velocity().z, 0);
+        // Turning about z alone keeps its forward axis on the world's.
+        Vector3 forward = runner->transform()->rotation() * Vector3{0, 0, 1};
+        EXPECT_NEAR(forward.z, 1, 1e-4f);
+        hit = hit || runner->transform()->position().x > 0.05f;
+    }
+    EXPECT_TRUE(hit);  // the ball struck it, and it moved along x only
+}
+
+TEST_F(PhysicsTest, ContinuousCollisionStopsASmallFastBodyAtAThinWall) {
+    struct Case {
+        const char* what;
+        bool continuous;
+        Motion wall;
+        bool ball;
+    };
+    for (Case c : {Case{"without", false, Motion::STATIC, false},
+                   Case{"box at a static wall", true, Motion::STATIC, false},
+                   Case{"box at a kinematic wall", true, Motion::KINEMATIC, false},
+                   Case{"ball at a static wall", true, Motion::STATIC, true}}) {
+        SCOPED_TRACE(c.what);
+        GameObject* wall = Box("Wall", {5, 0, 0}, {0.5f, 4, 4}, c.wall);
+        GameObject* shot = c.ball ? Ball("Shot", {0.9f, 0, 0}, 0.1f, Motion::DYNAMIC)
+                                  : Box("Shot", {0.9f, 0, 0}, {0.2f, 0.2f, 0.2f}, Motion::DYNAMIC);
+        auto* body = shot->GetComponent<Rigidbody>();
+        body->useGravity = false;
+        body->continuousCollision = c.continuous;
+        body->SetVelocity({60, 0, 0});
+        RunSeconds(0.5f);
+        Calls calls = TakeContacts();
+        if (c.continuous) {
+            EXPECT_EQ(calls, (Calls{"Wall.enter:Shot", "Shot.enter:Wall"}));
+            EXPECT_LT(shot->transform()->position().x, 5);
+        } else {
+            // Without it, one step starts before the wall and the next ends past it.
+            EXPECT_TRUE(calls.empty());
+            EXPECT_GT(shot->transform()->position().x, 5.25f);
+        }
+        Destroy(wall);
+        Destroy(shot);
+        Frames(1);
+    }
+}
+
+TEST_F(PhysicsTest, RestingStacksFallAsleepAndStayPut) {
+    Floor();
+    std::vector<GameObject*> boxes;
+    for (int tower = 0; tower < 4; ++tower)
+        for (int level = 0; level < 6; ++level)
+            boxes.push_back(Box("Box", {tower * 1.5f, 0.25f + level * 0.5f, 0}, {0.5f, 0.5f, 0.5f},
+                                Motion::DYNAMIC));
+    Frames(300);
+    std::vector<Vector3> rested;
+    for (GameObject* b : boxes) {
+        EXPECT_TRUE(b->GetComponent<Rigidbody>()->IsSleeping());
+        rested.push_back(b->transform()->position());
+    }
+    Frames(600);
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        Vector3 p = boxes[i]->transform()->position();
+        EXPECT_EQ(p, rested[i]);
+        // Still where it was stacked, give or take the solver's settling.
+        EXPECT_NEAR(p.x, static_cast<float>(i / 6) * 1.5f, 0.05f);
+        EXPECT_NEAR(p.y, 0.25f + static_cast<float>(i % 6) * 0.5f, 0.02f);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PhysicsTest, AKinematicBodyMovedFarInOneFrameGoesThereWithoutOvershooting) {
+    GameObject* platform = Box("Platform", {0, 0, 0}, {2, 0.5f, 2}, Motion::KINEMATIC);
+    auto* lift = platform->AddComponent<Lift>();
+    lift->speed = 1;
+    // Past where the platform is put: a body that ran on along the jump would enter it.
+    Box("Beyond", {0, 17, 0}, {4, 10, 4}, Motion::STATIC, true);
+    RunSeconds(0.5f);
+    for (int i = 0; i < 6; ++i) {
+        // One frame's jump of 10 units, at each phase of the frames against the steps.
+        platform->transform()->SetPosition(platform->transform()->position() + Vector3{0, 10, 0});
+        Frames(3);
+        platform->transform()->SetPosition(platform->transform()->position() - Vector3{0, 10, 0});
+        Frames(4 + i);
+    }
+    EXPECT_TRUE(TakeContacts().empty());
+    // It is carried on smoothly after the jumps.
+    Frames(30);
+    EXPECT_NEAR(platform->GetComponent<Rigidbody>()->velocity().y, 1, 0.01f);
+}
+
+}  // namespace

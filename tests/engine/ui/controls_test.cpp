@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/input_module.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_module.h"
+#include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -174,6 +177,35 @@ TEST_F(ControlsTest, CopiedButtonsCallTheirOwnCopiesListeners) {
     EXPECT_EQ(a->GetComponent<Listener>()->clicks, 0);
     EXPECT_EQ(b->GetComponent<Listener>()->clicks, 1);
     EXPECT_EQ(counter->clicks, 0);
+}
+
+/// Counts presses on its object's collider.
+class PressCounter : public Component {
+  public:
+    int presses = 0;
+    void OnMouseDown() override { ++presses; }
+};
+
+TEST_F(ControlsTest, APressOnTheUiDoesNotPressTheColliderBehindIt) {
+    engine.AddModule<PhysicsModule>();
+    GameObject* camObject = GameObject::Create("Camera");
+    camObject->tag = "MainCamera";
+    camObject->transform()->SetPosition({0, 0, -10});
+    Camera* cam = camObject->AddComponent<Camera>();
+    GameObject* target = GameObject::Create("Target");
+    target->AddComponent<BoxCollider>()->size = {4, 4, 1};
+    auto* counter = target->AddComponent<PressCounter>();
+    Vector2 onTarget = cam->WorldToScreenPoint({0, 0, 0}).xy();
+    Vector2 beside = cam->WorldToScreenPoint({1.5f, 0, 0}).xy();
+    int clicks = 0;
+    MakeButton(Canvas_(), {onTarget.x - 50, onTarget.y - 50, 100, 100}, &clicks);
+
+    Tap(onTarget);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(counter->presses, 0);
+    Tap(beside);  // past the button's edge the collider takes it
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(counter->presses, 1);
 }
 
 }  // namespace

@@ -225,6 +225,48 @@ TEST(SaveFormat, HostileStreamsStayCheap) {
     EXPECT_NE(error.find("too big"), std::string::npos);
 }
 
+TEST(SaveFormat, WhatTheWriterWritesTheReaderReadsBack) {
+    using Items = UserData::StringArray;
+    const size_t most = UserDataFormat::kMaxBoughtItems;
+    struct Case {
+        const char* what;
+        Items items;
+        size_t kept;  // entries that come back, the first ones
+    };
+    Items distinct;
+    for (size_t i = 0; i < most; ++i)
+        distinct.emplace_back("item" + std::to_string(i));
+    Items shared(40000, std::string(25, 's'));  // 1 MB expanded, 200 KB written
+    Case cases[] = {
+        {"as many absent entries as fit", Items(most), most},
+        {"one absent entry too many", Items(most + 1), most},
+        {"as many different strings as fit", distinct, most},
+        {"one string repeated", shared, shared.size()},
+        {"the longest string that fits",
+         Items{std::string(UserDataFormat::kMaxBoughtItemBytes, 'x')}, 1},
+        {"a string too long", Items{std::string(1100000, 'x'), std::string("after")}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UserData d = Sample();
+        d.boughtItems = c.items;
+        std::string bytes = UserDataFormat::Encode(d);
+        std::string error;
+        std::optional<UserData> back = UserDataFormat::Decode(bytes, &error);
+        ASSERT_TRUE(back.has_value()) << error;
+        // The scores and the paid advert removal always survive.
+        EXPECT_EQ(back->highScore, 42);
+        EXPECT_EQ(back->highScoreHard, 7);
+        EXPECT_TRUE(back->adsOn);
+        ASSERT_TRUE(back->boughtItems.has_value());
+        Items kept(c.items.begin(), c.items.begin() + static_cast<long>(c.kept));
+        EXPECT_EQ(*back->boughtItems, kept);
+        EXPECT_EQ(UserDataFormat::Decode(UserDataFormat::Encode(*back)), back);
+        // A string that repeats is written once.
+        EXPECT_LT(bytes.size(), 512 + 8 * c.items.size() + UserDataFormat::kMaxBoughtItemBytes);
+    }
+}
+
 // ---- the file in the data folder ----
 
 class SaveFileTest : public GameTest {};
