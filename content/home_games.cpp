@@ -46,6 +46,13 @@ void GamePages::Start() {
 void GamePages::Update() {
     const Vector3 m = Input::mousePosition();
     const Vector2 pointer{m.x, m.y};
+    // The wheel over the list: turning it towards the player (or to the right) brings the
+    // next page in, as scrolling down a list would.
+    const Vector2 wheel = Input::mouseScrollDelta();
+    if ((wheel.x != 0 || wheel.y != 0) && area.get() && area->ScreenRect().Contains(pointer)) {
+        Show(wheel.y < 0 || wheel.x > 0 ? current_ + 1 : current_ - 1);
+        return;
+    }
     if (Input::GetMouseButtonDown(0)) {
         const RectTransform* rect = area.get();
         dragging_ = rect && rect->ScreenRect().Contains(pointer);

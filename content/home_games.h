@@ -27,8 +27,8 @@ class GamePicker : public Component {
     void PlayHard();
 };
 
-/// Home's list of games, a page of cards at a time: a sideways finger drag over the list, or
-/// the arrow buttons, turn the page.
+/// Home's list of games, a page of cards at a time: a sideways finger drag over the list, the
+/// mouse wheel over it, or the arrow buttons, turn the page.
 class GamePages : public Component {
   public:
     std::vector<Ref<GameObject>> pages;

@@ -47,6 +47,11 @@ Touch Input::GetTouch(int index) {
     return m->touches()[static_cast<size_t>(index)];
 }
 
+Vector2 Input::mouseScrollDelta() {
+    InputModule* m = InputModule::Active();
+    return m ? m->scrollDelta() : Vector2{};
+}
+
 bool Input::GetKeyDown(KeyCode key) {
     InputModule* m = InputModule::Active();
     return m && ValidKey(key) && m->keyDown(key);

@@ -75,6 +75,8 @@ class Input {
     static bool GetKeyDown(KeyCode key);
     static bool GetKey(KeyCode key);
     static bool GetKeyUp(KeyCode key);
+    /// Wheel steps turned this frame (y > 0: away from the player, x > 0: to the right).
+    static Vector2 mouseScrollDelta();
     /// Whether this frame's press of button 0 landed on the UI (and is the UI's alone).
     static bool PressTakenByUi();
 };

@@ -52,6 +52,7 @@ void InputModule::BeginFrame() {
 
 void InputModule::ClearEdges() {
     pressTaken_ = false;
+    scroll_ = {};
     for (Button& b : buttons_)
         b.down = b.up = false;
     for (Button& k : keys_)
@@ -140,6 +141,9 @@ void InputModule::Apply(const InputEvent& e) {
             break;
         case InputEventType::KEY_UP:
             if (e.key != KeyCode::NONE && e.key < KeyCode::COUNT) Release(keys_[Index(e.key)]);
+            break;
+        case InputEventType::SCROLL:
+            scroll_ = {scroll_.x + e.position.x, scroll_.y + e.position.y};
             break;
     }
 }

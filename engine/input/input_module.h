@@ -16,7 +16,8 @@ enum class InputEventType {
     TOUCH_UP,
     TOUCH_CANCEL,
     KEY_DOWN,
-    KEY_UP
+    KEY_UP,
+    SCROLL
 };
 
 /// One raw input event, from the platform or from a script.
@@ -47,6 +48,8 @@ struct InputEvent {
     }
     static InputEvent KeyDown(KeyCode k) { return {InputEventType::KEY_DOWN, {}, 0, 0, k}; }
     static InputEvent KeyUp(KeyCode k) { return {InputEventType::KEY_UP, {}, 0, 0, k}; }
+    /// A turn of the mouse wheel; `position` holds the steps (y > 0: away from the player).
+    static InputEvent Scroll(Vector2 steps) { return {InputEventType::SCROLL, steps}; }
 };
 
 /// An event of an input script. With `frame` >= 1 it is applied when frame number `frame`
@@ -101,6 +104,7 @@ class InputModule : public EngineModule {
     bool keyDown(KeyCode k) const { return keys_[Index(k)].down; }
     bool keyHeld(KeyCode k) const { return keys_[Index(k)].held; }
     bool keyUp(KeyCode k) const { return keys_[Index(k)].up; }
+    Vector2 scrollDelta() const { return scroll_; }
 
     /// Marks this frame's pointer press as taken by the UI, so that the world behind the
     /// element pressed does not hear of it too. Cleared when the next frame samples input.
@@ -124,6 +128,7 @@ class InputModule : public EngineModule {
     std::array<Button, kButtons> buttons_{};
     std::array<Button, static_cast<size_t>(KeyCode::COUNT)> keys_{};
     Vector2 pointer_;
+    Vector2 scroll_;
     std::vector<Touch> touches_;
     /// The finger that drives button 0, while `hasPrimaryFinger_`.
     int primaryFinger_ = 0;

@@ -142,6 +142,13 @@ bool FeedSdlInputEvent(const SDL_Event& e) {
             }
             return true;
         }
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) return false;
+            const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            input->Queue(InputEvent::Scroll(
+                {flip * static_cast<float>(e.wheel.x), flip * static_cast<float>(e.wheel.y)}));
+            return true;
+        }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             if (e.key.repeat) return true;  // held keys stay held; repeats are no new presses

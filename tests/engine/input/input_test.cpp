@@ -187,6 +187,21 @@ TEST_F(InputTest, SdlEventsBecomeBottomLeftPixelsOnce) {
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::ENDED);
 }
 
+TEST_F(InputTest, WheelStepsAddUpForOneFrame) {
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = -1;
+    EXPECT_TRUE(FeedSdlInputEvent(wheel));
+    // A flipped wheel (natural scrolling) reports its steps the other way round.
+    wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+    wheel.wheel.y = 3;
+    EXPECT_TRUE(FeedSdlInputEvent(wheel));
+    Frames(1);
+    EXPECT_EQ(Input::mouseScrollDelta(), Vector2(0, -4));
+    Frames(1);
+    EXPECT_EQ(Input::mouseScrollDelta(), Vector2(0, 0));
+}
+
 TEST(InputWithoutModule, ReadsNothing) {
     EXPECT_FALSE(Input::GetMouseButton(0));
     EXPECT_FALSE(Input::GetKeyDown(KeyCode::SPACE));
