@@ -4,6 +4,7 @@
 #include "engine/core/game_object.h"
 #include "game/core/ad_initializer.h"
 #include "game/core/game_data.h"
+#include "game/services/screen_record.h"
 #include "game/services/sfx_manager.h"
 
 namespace content {
@@ -13,6 +14,7 @@ void BuildKeepers() {
     GameObject* data = GameObject::Create("Game Data");
     GameObject* sfx = GameObject::Create("SFX");
     GameObject* adverts = GameObject::Create("Adverts");
+    GameObject* recorder = GameObject::Create("Screen Record");
 
     // Components and values
     data->AddComponent<GameData>();
@@ -27,6 +29,9 @@ void BuildKeepers() {
 
     auto* ads = adverts->AddComponent<AdInitializer>();
     ads->testMode = true;
+
+    // Key "0" saves the screen as screenshot_0, screenshot_1, ... in the data folder.
+    recorder->AddComponent<ScreenRecord>()->prefix = "screenshot";
 
     // References
     player->source = normal;

@@ -4,8 +4,8 @@
 /// components, values, references.
 namespace content {
 
-/// GameData, the sound-effect player and the advert start-up: every scene holds them, so
-/// that any scene can be the first one; copies in later scenes remove themselves.
+/// GameData, the sound-effect player, the advert start-up and the screenshot key: every scene holds
+/// them, so that any scene can be the first one; copies in later scenes remove themselves.
 void BuildKeepers();
 
 void BuildBasicMainMenu();

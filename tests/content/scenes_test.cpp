@@ -18,6 +18,7 @@
 #include "game/lyrics/lyric_manager.h"
 #include "game/lyrics/lyric_spawner.h"
 #include "game/music/song_info.h"
+#include "game/services/screen_record.h"
 #include "game/services/sfx_manager.h"
 #include "tests/content/content_fixture.h"
 
@@ -45,15 +46,22 @@ TEST_F(ScenesTest, KeepersSurviveLoadsAndLaterCopiesRemoveThemselves) {
     Frames(1);
     GameData* data = GameData::Instance();
     SFXManager* sfx = SFXManager::Instance();
+    ScreenRecord* recorder = ScreenRecord::Instance();
+    ASSERT_TRUE(recorder);
+    EXPECT_EQ(recorder->prefix, "screenshot");
     SceneManager::LoadScene("Home");
     Frames(2);
     EXPECT_EQ(SceneManager::GetActiveScene().name, "Home");
     EXPECT_EQ(GameData::Instance(), data);
     EXPECT_EQ(SFXManager::Instance(), sfx);
-    int dataObjects = 0;
-    for (GameObject* o : GameObject::FindGameObjectsWithTag("Untagged"))
+    EXPECT_EQ(ScreenRecord::Instance(), recorder);
+    int dataObjects = 0, recorders = 0;
+    for (GameObject* o : GameObject::FindGameObjectsWithTag("Untagged")) {
         if (o->name == "Game Data") ++dataObjects;
+        if (o->name == "Screen Record") ++recorders;
+    }
     EXPECT_EQ(dataObjects, 1);
+    EXPECT_EQ(recorders, 1);
 }
 
 TEST_F(ScenesTest, GameScenesPlayTheSongWithItsLyricsAndAFullRing) {
