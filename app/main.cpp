@@ -56,10 +56,12 @@ int main(int argc, char** argv) {
         std::fputs(UsageText(), stdout);
         return 0;
     }
-    // A log file that cannot be opened is reported and the run goes on without it.
+    // A log file that cannot be opened is reported, the run goes on without it and ends with
+    // exit status 1, as an unwritable report or screenshot does.
+    bool outputFailed = false;
     if (!opt.log.empty()) {
         Files::CreateFolder(std::filesystem::path(opt.log).parent_path().string());
-        Log::OpenFile(opt.log);
+        if (!Log::OpenFile(opt.log)) outputFailed = true;
     }
 
     DataFolder::Set(opt.dataDir.empty() ? DataFolder::DefaultPath() : opt.dataDir);
@@ -94,7 +96,6 @@ int main(int argc, char** argv) {
     }
 
     RunReport report;
-    report.frameMs.reserve(opt.frames ? static_cast<size_t>(*opt.frames) : 4096);
     using Clock = std::chrono::steady_clock;
     RenderModule* render = engine.GetModule<RenderModule>();
     const bool windowed = !headless && render && render->windowed();
@@ -120,7 +121,8 @@ int main(int argc, char** argv) {
         double ms = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
         // Headless frame costs leave out drawing, which only screenshots need.
         if (headless && render) ms = std::max(0.0, ms - render->lastRenderMs());
-        report.frameMs.push_back(ms);
+        // The first frame builds the first scene; the cold start figures cover it.
+        if (report.frames > 0) report.frameMs.Add(ms);
         ++report.frames;
         if (windowed) render->Present();
     }
@@ -139,7 +141,8 @@ int main(int argc, char** argv) {
     report.logErrors = Log::ErrorCount();
     if (!opt.report.empty()) {
         Files::CreateFolder(std::filesystem::path(opt.report).parent_path().string());
-        if (!WriteReport(report, opt.report)) return 1;
+        if (!WriteReport(report, opt.report)) outputFailed = true;
     }
-    return 0;
+    if (ScreenCapture::failedWrites() > 0) outputFailed = true;
+    return outputFailed ? 1 : 0;
 }

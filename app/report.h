@@ -2,7 +2,8 @@
 
 #include <map>
 #include <string>
-#include <vector>
+
+#include "app/frame_times.h"
 
 /// What a run writes to `--report FILE` as JSON.
 struct RunReport {
@@ -10,7 +11,7 @@ struct RunReport {
     long frames = 0;
     double seconds = 0;
     std::map<std::string, double> values;  // score, highScore, ... and content extras
-    std::vector<double> frameMs;           // CPU time of each frame
+    FrameTimes frameMs;                    // CPU time of the frames after the first
     long peakRssKb = 0;
     int logErrors = 0;
 };
