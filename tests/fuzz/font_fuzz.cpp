@@ -22,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         TextLayoutOptions o;
         o.wrapWidth = 5;
         LayoutText(*font, "Lyric Arcade: AV To \xC3\xA9t\xC3\xA9 \xE2\x80\x94 \xE4\xB8\xAD", o);
-        for (uint32_t a : {'A', 'V', 0xE9u, 0x2014u, 0x10FFFFu})
-            for (uint32_t b : {'A', 'V', 'o', 0xFFFFu})
+        for (uint32_t a : {0x41u, 0x56u, 0xE9u, 0x2014u, 0x10FFFFu})
+            for (uint32_t b : {0x41u, 0x56u, 0x6Fu, 0xFFFFu})
                 font->Kerning(a, b);
     }
     Log::Clear();

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -47,7 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (child < 0) std::abort();
     if (child == 0) ::_exit(ReadOnce() ? 0 : 1);
     int status = 0;
-    if (::waitpid(child, &status, 0) != child) std::abort();
+    pid_t done = 0;
+    do {
+        done = ::waitpid(child, &status, 0);
+    } while (done < 0 && errno == EINTR);  // the fuzzer's own timer signals
+    if (done != child) std::abort();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::abort();
     return 0;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -110,6 +111,23 @@ TEST(FontFileTest, ADamagedKerningTableOnlyTurnsKerningOff) {
     EXPECT_EQ(font->Kerning('A', 'V'), 0.0f);
     EXPECT_EQ(Log::WarningCount(), 1);
     EXPECT_NE(font->Find('A'), nullptr);
+}
+
+TEST(FontFileTest, ASmallFontWithACompositeGlyphAndKerningPairsLoads) {
+    // The fuzzer's seed: .notdef, "A", "V" and a "?" made of "A", kerned "AV".
+    const std::string path =
+        (std::filesystem::path(__FILE__).parent_path() / "../../fuzz/corpus/font/tiny.ttf").string();
+    Log::SetEcho(false, false);
+    Log::Clear();
+    std::shared_ptr<const Font> font = Font::Load(path);
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(Log::ErrorCount() + Log::WarningCount(), 0);
+    EXPECT_LT(font->Kerning('A', 'V'), 0.0f);
+    EXPECT_EQ(font->Kerning('V', 'A'), 0.0f);
+    ASSERT_NE(font->Find('?'), nullptr);
+    EXPECT_NE(font->Find('?'), font->Find('A'));
+    EXPECT_FLOAT_EQ(font->Find('?')->advance, font->Find('A')->advance);
+    EXPECT_EQ(font->Find('B'), font->Find('?')) << "a letter the font lacks";
 }
 
 TEST(FontFileTest, OnlyFontFilesAreReadAndOnlyUpToTheCap) {
