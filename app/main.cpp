@@ -9,6 +9,7 @@
 #include "app/modules.h"
 #include "app/options.h"
 #include "app/report.h"
+#include "app/state_hash.h"
 #include "content/content.h"
 #include "engine/audio/audio_settings.h"
 #include "engine/core/engine.h"
@@ -135,6 +136,7 @@ int main(int argc, char** argv) {
     report.scene = SceneManager::GetActiveScene().name;
     report.seconds = Time::unscaledTimeAsDouble;
     content::FillReport(report.values);
+    report.stateHash = StateHash(engine);
     // Audio frames mixed, in seconds: equals `seconds` when headless audio timing is exact.
     report.values["dspSeconds"] = AudioSettings::dspTime();
     report.peakRssKb = PeakRssKb();

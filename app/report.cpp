@@ -59,6 +59,8 @@ bool WriteReport(const RunReport& r, const std::string& path) {
     json +=
         fmt::format("  \"frameMs\": {{ \"median\": {:.4f}, \"p99\": {:.4f}, \"max\": {:.4f} }},\n",
                     r.frameMs.Percentile(0.5), r.frameMs.Percentile(0.99), r.frameMs.max());
+    // A string: JSON readers keep only 53 bits of a number.
+    json += fmt::format("  \"stateHash\": \"{:016x}\",\n", r.stateHash);
     json += fmt::format("  \"peakRssKb\": {},\n", r.peakRssKb);
     json += fmt::format("  \"logErrors\": {}\n", r.logErrors);
     json += "}\n";

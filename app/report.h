@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -11,6 +12,7 @@ struct RunReport {
     long frames = 0;
     double seconds = 0;
     std::map<std::string, double> values;  // score, highScore, ... and content extras
+    uint64_t stateHash = 0;                // see StateHash
     FrameTimes frameMs;                    // CPU time of the frames after the first
     long peakRssKb = 0;
     int logErrors = 0;

@@ -20,6 +20,6 @@ for target in build/fuzz/tests/fuzz/*_fuzz; do
   # New inputs go to the build's folder; the committed seeds are only read.
   echo "fuzz: $name for ${seconds} s"
   "$target" -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
-    -print_final_stats=0 "$work/$name" "tests/fuzz/corpus/$name" 2>"$work/$name.log" ||
+    -print_final_stats=0 -artifact_prefix="$work/$name-" "$work/$name" "tests/fuzz/corpus/$name" 2>"$work/$name.log" ||
     { tail -n 40 "$work/$name.log"; echo "fuzz: $name failed" >&2; exit 1; }
 done
