@@ -116,7 +116,8 @@ TEST(FontFileTest, ADamagedKerningTableOnlyTurnsKerningOff) {
 TEST(FontFileTest, ASmallFontWithACompositeGlyphAndKerningPairsLoads) {
     // The fuzzer's seed: .notdef, "A", "V" and a "?" made of "A", kerned "AV".
     const std::string path =
-        (std::filesystem::path(__FILE__).parent_path() / "../../fuzz/corpus/font/tiny.ttf").string();
+        (std::filesystem::path(__FILE__).parent_path() / "../../fuzz/corpus/font/tiny.ttf")
+            .string();
     Log::SetEcho(false, false);
     Log::Clear();
     std::shared_ptr<const Font> font = Font::Load(path);
