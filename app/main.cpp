@@ -1,6 +1,11 @@
 // lyric-arcade: the program. Parses the command line, sets up the platform services, runs
 // the frame loop (headless: fixed 1/60 s frames) and writes the report.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -43,6 +48,16 @@ struct Limits {
     }
 };
 
+// Opening a FIFO for writing waits for a reader, for good when there is none.
+bool NobodyReadsFifo(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISFIFO(st.st_mode)) return false;
+    int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno == ENXIO;
+    ::close(fd);
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -62,7 +77,13 @@ int main(int argc, char** argv) {
     bool outputFailed = false;
     if (!opt.log.empty()) {
         Files::CreateFolder(std::filesystem::path(opt.log).parent_path().string());
-        if (!Log::OpenFile(opt.log)) outputFailed = true;
+        if (!NobodyReadsFifo(opt.log)) {
+            if (!Log::OpenFile(opt.log)) outputFailed = true;
+        } else {
+            Log::Error("Log: nobody reads the FIFO \"{}\"; the run goes on without a log file",
+                       opt.log);
+            outputFailed = true;
+        }
     }
 
     DataFolder::Set(opt.dataDir.empty() ? DataFolder::DefaultPath() : opt.dataDir);

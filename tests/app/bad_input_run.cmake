@@ -49,6 +49,8 @@ execute_process(COMMAND mkfifo ${OUT}/fifo RESULT_VARIABLE rc)
 if(rc EQUAL 0)
   run(1 "Report: cannot write" --headless --scene EngineDemo --frames 2 --data-dir ${OUT}/d3
       --report ${OUT}/fifo)
+  run(1 "Log: nobody reads the FIFO" --headless --scene EngineDemo --frames 2 --data-dir
+      ${OUT}/d3 --log ${OUT}/fifo)
   execute_process(COMMAND test -p ${OUT}/fifo RESULT_VARIABLE still_fifo)
   if(NOT still_fifo EQUAL 0)
     message(FATAL_ERROR "the report replaced a FIFO with a file")
