@@ -242,7 +242,7 @@ TEST_F(SaveFileTest, FirstRunHasDefaultsAndTheFirstSaveWritesThem) {
     EXPECT_EQ(Log::WarningCount() + Log::ErrorCount(), 0) << "a missing file is no message";
     ASSERT_TRUE(GameData::Save());
     EXPECT_EQ(fs::file_size(SavePath()), 149 + Lps(kLibrary).size());
-    EXPECT_FALSE(fs::exists(SavePath() + ".tmp"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 1) << "no temporary file is left";
 }
 
 TEST_F(SaveFileTest, SaveThenLoadRestoresSavedFieldsOnly) {
