@@ -1,6 +1,11 @@
 // lyric-arcade: the program. Parses the command line, sets up the platform services, runs
 // the frame loop (headless: fixed 1/60 s frames) and writes the report.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -9,6 +14,7 @@
 #include "app/modules.h"
 #include "app/options.h"
 #include "app/report.h"
+#include "app/state_hash.h"
 #include "content/content.h"
 #include "engine/audio/audio_settings.h"
 #include "engine/core/engine.h"
@@ -42,6 +48,16 @@ struct Limits {
     }
 };
 
+// Opening a FIFO for writing waits for a reader, for good when there is none.
+bool NobodyReadsFifo(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISFIFO(st.st_mode)) return false;
+    int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno == ENXIO;
+    ::close(fd);
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -56,10 +72,18 @@ int main(int argc, char** argv) {
         std::fputs(UsageText(), stdout);
         return 0;
     }
-    // A log file that cannot be opened is reported and the run goes on without it.
+    // A log file that cannot be opened is reported, the run goes on without it and ends with
+    // exit status 1, as an unwritable report or screenshot does.
+    bool outputFailed = false;
     if (!opt.log.empty()) {
         Files::CreateFolder(std::filesystem::path(opt.log).parent_path().string());
-        Log::OpenFile(opt.log);
+        if (!NobodyReadsFifo(opt.log)) {
+            if (!Log::OpenFile(opt.log)) outputFailed = true;
+        } else {
+            Log::Error("Log: nobody reads the FIFO \"{}\"; the run goes on without a log file",
+                       opt.log);
+            outputFailed = true;
+        }
     }
 
     DataFolder::Set(opt.dataDir.empty() ? DataFolder::DefaultPath() : opt.dataDir);
@@ -97,7 +121,6 @@ int main(int argc, char** argv) {
     }
 
     RunReport report;
-    report.frameMs.reserve(opt.frames ? static_cast<size_t>(*opt.frames) : 4096);
     using Clock = std::chrono::steady_clock;
     RenderModule* render = engine.GetModule<RenderModule>();
     const bool windowed = !headless && render && render->windowed();
@@ -123,7 +146,8 @@ int main(int argc, char** argv) {
         double ms = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
         // Headless frame costs leave out drawing, which only screenshots need.
         if (headless && render) ms = std::max(0.0, ms - render->lastRenderMs());
-        report.frameMs.push_back(ms);
+        // The first frame builds the first scene; the cold start figures cover it.
+        if (report.frames > 0) report.frameMs.Add(ms);
         ++report.frames;
         if (windowed) render->Present();
     }
@@ -136,13 +160,15 @@ int main(int argc, char** argv) {
     report.scene = SceneManager::GetActiveScene().name;
     report.seconds = Time::unscaledTimeAsDouble;
     content::FillReport(report.values);
+    report.stateHash = StateHash(engine);
     // Audio frames mixed, in seconds: equals `seconds` when headless audio timing is exact.
     report.values["dspSeconds"] = AudioSettings::dspTime();
     report.peakRssKb = PeakRssKb();
     report.logErrors = Log::ErrorCount();
     if (!opt.report.empty()) {
         Files::CreateFolder(std::filesystem::path(opt.report).parent_path().string());
-        if (!WriteReport(report, opt.report)) return 1;
+        if (!WriteReport(report, opt.report)) outputFailed = true;
     }
-    return 0;
+    if (ScreenCapture::failedWrites() > 0) outputFailed = true;
+    return outputFailed ? 1 : 0;
 }

@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <string_view>
 
@@ -39,6 +40,11 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                 return false;
             }
             out = argv[++i];
+            // An empty name would quietly mean "the default" (the real data folder).
+            if (out.empty()) {
+                error = "option " + std::string(arg) + " needs a value, not an empty string";
+                return false;
+            }
             return true;
         };
         std::string v;
@@ -70,8 +76,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             if (!value(v)) return std::nullopt;
             char* end = nullptr;
             double s = std::strtod(v.c_str(), &end);
-            if (v.empty() || *end != '\0' || !(s >= 0)) {
-                error = "--seconds needs a number of at least 0, not \"" + v + "\"";
+            if (v.empty() || *end != '\0' || !(s >= 0) || !std::isfinite(s)) {
+                error = "--seconds needs a finite number of at least 0, not \"" + v + "\"";
                 return std::nullopt;
             }
             o.seconds = s;

@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 #include <sys/resource.h>
 
-#include <algorithm>
 #include <cmath>
 
 #include "engine/core/log.h"
@@ -33,13 +32,6 @@ std::string JsonNumber(double v) {
     return fmt::format("{:.4f}", v);
 }
 
-double Percentile(std::vector<double> sorted, double p) {
-    if (sorted.empty()) return 0;
-    size_t i = static_cast<size_t>(std::ceil(p * static_cast<double>(sorted.size())));
-    i = std::clamp<size_t>(i, 1, sorted.size()) - 1;
-    return sorted[i];
-}
-
 }  // namespace
 
 long PeakRssKb() {
@@ -49,8 +41,6 @@ long PeakRssKb() {
 }
 
 bool WriteReport(const RunReport& r, const std::string& path) {
-    std::vector<double> sorted = r.frameMs;
-    std::sort(sorted.begin(), sorted.end());
     std::string json = "{\n";
     json += fmt::format("  \"scene\": {},\n", JsonString(r.scene));
     json += fmt::format("  \"frames\": {},\n", r.frames);
@@ -66,9 +56,11 @@ bool WriteReport(const RunReport& r, const std::string& path) {
             continue;
         json += fmt::format("  {}: {},\n", JsonString(key), JsonNumber(v));
     }
-    json += fmt::format(
-        "  \"frameMs\": {{ \"median\": {:.4f}, \"p99\": {:.4f}, \"max\": {:.4f} }},\n",
-        Percentile(sorted, 0.5), Percentile(sorted, 0.99), sorted.empty() ? 0.0 : sorted.back());
+    json +=
+        fmt::format("  \"frameMs\": {{ \"median\": {:.4f}, \"p99\": {:.4f}, \"max\": {:.4f} }},\n",
+                    r.frameMs.Percentile(0.5), r.frameMs.Percentile(0.99), r.frameMs.max());
+    // A string: JSON readers keep only 53 bits of a number.
+    json += fmt::format("  \"stateHash\": \"{:016x}\",\n", r.stateHash);
     json += fmt::format("  \"peakRssKb\": {},\n", r.peakRssKb);
     json += fmt::format("  \"logErrors\": {}\n", r.logErrors);
     json += "}\n";

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
-#include <vector>
+
+#include "app/frame_times.h"
 
 /// What a run writes to `--report FILE` as JSON.
 struct RunReport {
@@ -10,7 +12,8 @@ struct RunReport {
     long frames = 0;
     double seconds = 0;
     std::map<std::string, double> values;  // score, highScore, ... and content extras
-    std::vector<double> frameMs;           // CPU time of each frame
+    uint64_t stateHash = 0;                // see StateHash
+    FrameTimes frameMs;                    // CPU time of the frames after the first
     long peakRssKb = 0;
     int logErrors = 0;
 };

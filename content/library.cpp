@@ -62,7 +62,7 @@ void ReadSongList(Store& s) {
         auto song = std::make_unique<SongInfo>();
         song->songName = title;
         const float bpm = std::strtof(tempo.c_str(), nullptr);
-        song->tempo = bpm > 0 ? bpm : 120.0f;
+        song->tempo = bpm >= 1 && bpm <= 1000 ? bpm : 120.0f;  // also "inf" and "nan"
         song->lyrics = sheet.get();
         s.songRefs.emplace_back(song.get());
         s.songs.push_back(std::move(song));

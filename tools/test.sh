@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Sets everything up, builds the test build (ASan + UBSan) and runs every test.
+# Sets everything up, builds the test build (ASan + UBSan) and runs every test, then builds
+# the fuzz targets and runs each for a few seconds on its seed corpus, so that a broken
+# target or an easy crash fails too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
@@ -7,3 +9,17 @@ jobs=$(nproc 2>/dev/null || echo 2)
 cmake --preset asan
 cmake --build --preset asan -j "$jobs"
 ctest --preset asan -j "$jobs"
+
+cmake --preset fuzz
+cmake --build --preset fuzz -j "$jobs"
+seconds=${LA_FUZZ_SECONDS:-4}
+work=build/fuzz/corpus
+for target in build/fuzz/tests/fuzz/*_fuzz; do
+  name=$(basename "$target" _fuzz)
+  mkdir -p "$work/$name"
+  # New inputs go to the build's folder; the committed seeds are only read.
+  echo "fuzz: $name for ${seconds} s"
+  "$target" -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
+    -print_final_stats=0 -artifact_prefix="$work/$name-" "$work/$name" "tests/fuzz/corpus/$name" 2>"$work/$name.log" ||
+    { tail -n 40 "$work/$name.log"; echo "fuzz: $name failed" >&2; exit 1; }
+done

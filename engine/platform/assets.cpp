@@ -12,6 +12,9 @@
 
 namespace {
 
+// Word lists and lyric sheets are a few hundred kilobytes at most.
+constexpr size_t kMaxTextBytes = 16 << 20;
+
 std::string& Committed() {
     static std::string folder = LA_ASSETS_DIR;
     return folder;
@@ -32,8 +35,9 @@ std::string Assets::Path(const std::string& relative) {
 
 std::optional<std::string> Assets::ReadText(const std::string& relative) {
     std::string path = Path(relative);
-    auto text = Files::ReadAll(path);
-    if (!text) Log::Error("Assets: cannot read \"{}\"", path);
+    std::string why;
+    auto text = Files::ReadAll(path, kMaxTextBytes, &why);
+    if (!text) Log::Error("Assets: cannot read \"{}\" ({})", path, why);
     return text;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/platform/files.h"
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,7 +9,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 namespace Files {
 
@@ -17,20 +17,44 @@ bool Exists(const std::string& path) {
     return std::filesystem::exists(path, ec);
 }
 
-std::optional<std::string> ReadAll(const std::string& path) {
+std::optional<std::string> ReadAll(const std::string& path, size_t maxBytes, std::string* error) {
+    auto fail = [&](std::string why) -> std::optional<std::string> {
+        if (error) *error = std::move(why);
+        return std::nullopt;
+    };
+    // Non-blocking, so that opening a FIFO never waits for a writer; fstat then refuses it.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return fail(std::strerror(errno));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail(S_ISDIR(st.st_mode) ? "a folder, not a file" : "not a regular file");
+    }
+    if (static_cast<uintmax_t>(st.st_size) > maxBytes) {
+        ::close(fd);
+        return fail(fmt::format("{} bytes, more than the {} allowed", st.st_size, maxBytes));
+    }
     // One read into a buffer of the file's size: songs are tens of megabytes.
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return std::nullopt;
-    std::streamoff size = in.tellg();
-    if (size < 0) return std::nullopt;
-    std::string bytes(static_cast<size_t>(size), '\0');
-    in.seekg(0);
-    if (!in.read(bytes.data(), size)) return std::nullopt;
+    std::string bytes(static_cast<size_t>(st.st_size), '\0');
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            int saved = errno;
+            ::close(fd);
+            return fail(std::strerror(saved));
+        }
+        if (n == 0) break;  // shrank while being read
+        done += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    bytes.resize(done);
     return bytes;
 }
 
 MappedFile::MappedFile(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return;
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
@@ -47,26 +71,56 @@ MappedFile::~MappedFile() {
     if (data_) ::munmap(data_, size_);
 }
 
+namespace {
+
+bool WriteFully(int fd, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// A device or a FIFO is written as it is: replacing it would swap /dev/null for a file.
+bool WriteInPlace(const std::string& path, const std::string& bytes, std::string* error) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    bool ok = fd >= 0 && WriteFully(fd, bytes);
+    int saved = errno;
+    if (fd >= 0) ::close(fd);
+    if (!ok && error)
+        *error = std::string("cannot write to the special file: ") + std::strerror(saved);
+    return ok;
+}
+
+}  // namespace
+
 bool WriteAtomic(const std::string& path, const std::string& bytes, std::string* error) {
     auto fail = [&](const char* what) {
         if (error) *error = std::string(what) + ": " + std::strerror(errno);
         return false;
     };
-    std::string tmp = path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return fail("cannot create temporary file");
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            int saved = errno;
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            errno = saved;
-            return fail("cannot write temporary file");
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        if (S_ISDIR(st.st_mode)) {
+            if (error) *error = "a folder stands in its place";
+            return false;
         }
-        done += static_cast<size_t>(n);
+        return WriteInPlace(path, bytes, error);
+    }
+    // A temporary name of its own, so that writers in other processes never share one.
+    std::string tmp = path + ".tmp-XXXXXX";
+    int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+    if (fd < 0) return fail("cannot create temporary file");
+    ::fchmod(fd, 0644);
+    if (!WriteFully(fd, bytes)) {
+        int saved = errno;
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        errno = saved;
+        return fail("cannot write temporary file");
     }
     if (::fsync(fd) != 0) {
         int saved = errno;

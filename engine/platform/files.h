@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,8 +9,13 @@
 namespace Files {
 
 bool Exists(const std::string& path);
-/// The whole file, or nothing when it cannot be read.
-std::optional<std::string> ReadAll(const std::string& path);
+/// The default cap of `ReadAll`: no file the game reads whole comes near it.
+inline constexpr size_t kMaxReadBytes = size_t{256} << 20;
+/// The whole file, or nothing when it cannot be read. Only regular files are read (a folder,
+/// a FIFO or a device is refused without blocking), and only up to `maxBytes`; `error`
+/// (when given) says why nothing was read.
+std::optional<std::string> ReadAll(const std::string& path, size_t maxBytes = kMaxReadBytes,
+                                   std::string* error = nullptr);
 /// A whole file mapped read-only into memory, for large reads that are decoded once (songs).
 /// Empty when the file cannot be opened or is empty.
 class MappedFile {
@@ -26,9 +32,12 @@ class MappedFile {
     size_t size_ = 0;
 };
 
-/// Writes `bytes` to a temporary file in the same folder, flushes it to disk and renames it
-/// over `path`, so a crash or a full disk never leaves a half-written file. On failure the old
-/// file is untouched and `error` (when given) says why.
+/// Writes `bytes` to a temporary file of its own in the same folder, flushes it to disk and
+/// renames it over `path`, so a crash, a full disk or another writer never leaves a
+/// half-written file (concurrent writers: the last rename wins). Only a regular file or a new
+/// path is replaced that way; a device or a FIFO (`/dev/null`) is written in place, never
+/// replaced, and a folder is refused. On failure the old file is untouched and `error` (when
+/// given) says why.
 bool WriteAtomic(const std::string& path, const std::string& bytes, std::string* error = nullptr);
 /// Creates the folder and its parents; true when it exists afterwards.
 bool CreateFolder(const std::string& path);

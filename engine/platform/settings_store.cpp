@@ -10,6 +10,8 @@
 namespace {
 
 constexpr const char* kFileName = "settings.txt";
+// A handful of keys; anything near this size is not a settings file.
+constexpr size_t kMaxFileBytes = 1 << 20;
 
 // Keys and strings are stored escaped so that tabs and line breaks survive.
 std::string Escape(const std::string& s) {
@@ -101,8 +103,13 @@ void SettingsStore::Clear() {
 void SettingsStore::Load() {
     Values().clear();
     std::string path = Files::Join(DataFolder::Path(), kFileName);
-    auto text = Files::ReadAll(path);
-    if (!text) return;
+    std::string why;
+    auto text = Files::ReadAll(path, kMaxFileBytes, &why);
+    if (!text) {
+        if (Files::Exists(path))
+            Log::Warning("Settings: cannot read {} ({}); starting with no settings", path, why);
+        return;
+    }
     std::istringstream in(*text);
     std::string line;
     int lineNo = 0;

@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/assets.h"
 #include "engine/platform/files.h"
+#include "engine/render/font_check.h"
 
 namespace {
 
@@ -23,6 +24,34 @@ struct Range {
 // Latin-1 and Latin Extended-A, general punctuation (dashes, quotes, ellipsis).
 constexpr Range kRanges[] = {{32, 95}, {160, 224}, {0x2010, 24}};
 
+// The largest font file read; ours is under a megabyte.
+constexpr size_t kMaxFontBytes = 32 << 20;
+
+// The first glyph the atlas would draw whose outline is damaged or leaves its own box (the
+// rasteriser sizes each glyph's bitmap from the box), or -1 when all are sound.
+int FirstBadGlyph(const stbtt_fontinfo& info, FontCheck& check) {
+    std::vector<int> glyphs{0};
+    for (const Range& r : kRanges)
+        for (int cp = r.first; cp < r.first + r.count; ++cp)
+            glyphs.push_back(stbtt_FindGlyphIndex(&info, cp));
+    for (int g : glyphs) {
+        if (!check.GlyphOk(g)) return g;
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        if (!stbtt_GetGlyphBox(&info, g, &x0, &y0, &x1, &y1)) continue;  // empty
+        if (x0 > x1 || y0 > y1) return g;
+        stbtt_vertex* v = nullptr;
+        int n = stbtt_GetGlyphShape(&info, g, &v);
+        bool inside = true;
+        for (int i = 0; i < n && inside; ++i)
+            inside = v[i].x >= x0 && v[i].x <= x1 && v[i].y >= y0 && v[i].y <= y1 &&
+                     (v[i].type != STBTT_vcurve ||
+                      (v[i].cx >= x0 && v[i].cx <= x1 && v[i].cy >= y0 && v[i].cy <= y1));
+        stbtt_FreeShape(&info, v);
+        if (!inside) return g;
+    }
+    return -1;
+}
+
 }  // namespace
 
 struct Font::Impl {
@@ -35,9 +64,10 @@ Font::Font() : impl_(std::make_unique<Impl>()) {}
 Font::~Font() = default;
 
 std::shared_ptr<const Font> Font::Load(const std::string& path) {
-    auto bytes = Files::ReadAll(path);
+    std::string why;
+    auto bytes = Files::ReadAll(path, kMaxFontBytes, &why);
     if (!bytes) {
-        Log::Error("Font: cannot read \"{}\"", path);
+        Log::Error("Font: cannot read \"{}\" ({}); text is not drawn", path, why);
         return nullptr;
     }
     return FromBytes(std::move(*bytes), path);
@@ -48,9 +78,20 @@ std::shared_ptr<const Font> Font::FromBytes(std::string bytes, const std::string
     Impl& impl = *font->impl_;
     impl.bytes = std::move(bytes);
     auto* data = reinterpret_cast<const unsigned char*>(impl.bytes.data());
-    int offset = impl.bytes.size() >= 12 ? stbtt_GetFontOffsetForIndex(data, 0) : -1;
-    if (offset < 0 || !stbtt_InitFont(&impl.info, data, offset)) {
-        Log::Error("Font: \"{}\" is not a TrueType font", label);
+    // The rasteriser trusts every offset in the file: check them all against its length first.
+    FontCheck check(impl.bytes);
+    std::string why;
+    if (!check.TablesOk(&why) || !stbtt_InitFont(&impl.info, data, 0)) {
+        Log::Error("Font: \"{}\" is not a usable TrueType font ({}); text is not drawn", label,
+                   why.empty() ? "refused by the reader" : why);
+        return nullptr;
+    }
+    if (!check.GposOk()) impl.info.gpos = 0;
+    if (!check.KernOk()) impl.info.kern = 0;
+    if ((check.hasKern() && !check.KernOk()) || (check.hasGpos() && !check.GposOk()))
+        Log::Warning("Font: \"{}\" has a damaged kerning table; letters are not kerned", label);
+    if (int bad = FirstBadGlyph(impl.info, check); bad >= 0) {
+        Log::Error("Font: \"{}\" has a damaged outline (glyph {}); text is not drawn", label, bad);
         return nullptr;
     }
     impl.scale = stbtt_ScaleForMappingEmToPixels(&impl.info, 1.0f);

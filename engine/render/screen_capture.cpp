@@ -13,10 +13,12 @@
 void ScreenCapture::CaptureScreenshot(const std::string& path) {
     if (path.empty()) {
         Log::Error("Screenshot: no file name given; nothing was written");
+        ++failedWrites_;
         return;
     }
     if (!RenderModule::Active()) {
         Log::Error("Screenshot: no renderer is running; \"{}\" was not written", path);
+        ++failedWrites_;
         return;
     }
     pending_.push_back(path);
@@ -33,6 +35,7 @@ bool ScreenCapture::WritePng(const std::string& path, int width, int height,
     if (width < 1 || height < 1 ||
         rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
         Log::Error("Screenshot: no image to write to \"{}\"", path);
+        ++failedWrites_;
         return false;
     }
     std::string bytes;
@@ -50,6 +53,7 @@ bool ScreenCapture::WritePng(const std::string& path, int width, int height,
     if (!stbi_write_png_to_func(append, &bytes, width, height, 4, flipped.data(),
                                 static_cast<int>(stride))) {
         Log::Error("Screenshot: could not encode \"{}\"", path);
+        ++failedWrites_;
         return false;
     }
     std::string parent = std::filesystem::path(path).parent_path().string();
@@ -57,6 +61,7 @@ bool ScreenCapture::WritePng(const std::string& path, int width, int height,
     std::string error;
     if (!Files::WriteAtomic(path, bytes, &error)) {
         Log::Error("Screenshot: cannot write \"{}\" ({})", path, error);
+        ++failedWrites_;
         return false;
     }
     return true;

@@ -18,9 +18,12 @@ class ScreenCapture {
     /// false, with one log line, on failure.
     static bool WritePng(const std::string& path, int width, int height,
                          const std::vector<uint8_t>& rgba);
+    /// Screenshots asked for that could not be written, since the start of the run.
+    static int failedWrites() { return failedWrites_; }
     /// Decodes a PNG file into rows from the bottom up; empty when unreadable.
     static std::vector<uint8_t> ReadPng(const std::string& path, int& width, int& height);
 
   private:
     static inline std::vector<std::string> pending_;
+    static inline int failedWrites_ = 0;
 };

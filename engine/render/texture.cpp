@@ -12,6 +12,10 @@
 
 namespace {
 
+// Bounds on what an image file may make us allocate.
+constexpr size_t kMaxImageFileBytes = 64 << 20;
+constexpr int kMaxImageSide = 8192;
+
 uint8_t ToByte(float v) {
     return static_cast<uint8_t>(std::lround(Mathf::Clamp01(v) * 255.0f));
 }
@@ -64,9 +68,10 @@ void Texture::SetPixel(int x, int y, Color c) {
 }
 
 std::shared_ptr<Texture> Texture::Load(const std::string& path) {
-    auto bytes = Files::ReadAll(path);
+    std::string why;
+    auto bytes = Files::ReadAll(path, kMaxImageFileBytes, &why);
     if (!bytes) {
-        Log::Error("Texture: cannot read \"{}\"", path);
+        Log::Error("Texture: cannot read \"{}\" ({})", path, why);
         return nullptr;
     }
     return Decode(*bytes, path);
@@ -74,6 +79,19 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path) {
 
 std::shared_ptr<Texture> Texture::Decode(const std::string& bytes, const std::string& label) {
     int w = 0, h = 0, n = 0;
+    // The header first: a small file can claim a picture of gigabytes.
+    if (bytes.size() > kMaxImageFileBytes ||
+        !stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                               static_cast<int>(bytes.size()), &w, &h, &n)) {
+        Log::Error("Texture: \"{}\" is not a readable image ({})", label,
+                   bytes.size() > kMaxImageFileBytes ? "too big" : stbi_failure_reason());
+        return nullptr;
+    }
+    if (w < 1 || h < 1 || w > kMaxImageSide || h > kMaxImageSide) {
+        Log::Error("Texture: \"{}\" is {} x {} pixels, more than {} a side", label, w, h,
+                   kMaxImageSide);
+        return nullptr;
+    }
     // Files store rows top first; textures keep them bottom first, as GL does.
     stbi_set_flip_vertically_on_load(1);
     stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),

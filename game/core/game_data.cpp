@@ -1,5 +1,7 @@
 #include "game/core/game_data.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 
 #include "engine/core/game_object.h"
@@ -12,8 +14,40 @@ std::string GameData::SavePath() {
     return Files::Join(DataFolder::Path(), "playerInfo.dat");
 }
 
+namespace {
+
+// The first of "playerInfo.dat.bak", "playerInfo.dat.bak2", ... that is free, so an older copy
+// kept aside is never replaced either; empty when all are taken.
+std::string FreeBackupPath(const std::string& path) {
+    for (int i = 1; i <= 99; ++i) {
+        std::string candidate = path + ".bak" + (i == 1 ? std::string() : std::to_string(i));
+        std::error_code ec;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(candidate, ec)))
+            return candidate;
+    }
+    return {};
+}
+
+}  // namespace
+
+bool GameData::KeepAside(const std::string& path) {
+    std::string backup = FreeBackupPath(path);
+    if (backup.empty() || ::rename(path.c_str(), backup.c_str()) != 0) {
+        if (!backup.empty() && errno == ENOENT) return true;  // gone meanwhile: nothing to keep
+        Log::Error("GameData: cannot keep the unreadable \"{}\" aside; not saving over it", path);
+        return false;
+    }
+    Log::Warning("GameData: kept the unreadable \"{}\" as \"{}\" before saving", path, backup);
+    return true;
+}
+
 bool GameData::Save() {
     const std::string path = SavePath();
+    // A save that could not be read may still hold the player's scores: never write over it.
+    if (keepAside_) {
+        if (!KeepAside(path)) return false;
+        keepAside_ = false;
+    }
     std::string error;
     if (!Files::WriteAtomic(path, UserDataFormat::Encode(SaveData(UserData{})), &error)) {
         Log::Error("GameData: cannot save \"{}\" ({}); the previous file is kept", path, error);
@@ -24,31 +58,22 @@ bool GameData::Save() {
 
 void GameData::Load() {
     const std::string path = SavePath();
+    keepAside_ = false;
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return;
-    // Size first, so that a huge file is never read into memory.
-    bool regular = std::filesystem::is_regular_file(path, ec);
-    std::uintmax_t size = regular ? std::filesystem::file_size(path, ec) : 0;
-    if (!regular || ec) {
-        Log::Warning("GameData: cannot read \"{}\"; keeping the current data", path);
-        return;
-    }
-    if (size == 0) return;
-    if (size > UserDataFormat::kMaxStreamBytes) {
-        Log::Warning("GameData: \"{}\" is too big to be a save file; keeping the current data",
-                     path);
-        return;
-    }
-    std::optional<std::string> bytes = Files::ReadAll(path);
+    // Capped, so that a huge file is never read into memory; a folder or a FIFO is refused.
+    std::string why;
+    std::optional<std::string> bytes = Files::ReadAll(path, UserDataFormat::kMaxStreamBytes, &why);
     if (!bytes) {
-        Log::Warning("GameData: cannot read \"{}\"; keeping the current data", path);
+        Log::Warning("GameData: cannot read \"{}\" ({}); keeping the current data", path, why);
+        keepAside_ = true;
         return;
     }
     if (bytes->empty()) return;
-    std::string why;
     std::optional<UserData> data = UserDataFormat::Decode(*bytes, &why);
     if (!data) {
         Log::Warning("GameData: \"{}\" is damaged ({}); keeping the current data", path, why);
+        keepAside_ = true;
         return;
     }
     LoadData(*data);

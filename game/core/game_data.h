@@ -41,10 +41,13 @@ class GameData : public Component {
     /// "playerInfo.dat" in the data folder.
     static std::string SavePath();
     /// Replaces the save file with the saved fields, through a temporary file so that a failed
-    /// write keeps the previous file. A failure is logged; false then.
+    /// write keeps the previous file. A file that `Load` could not read or found damaged is
+    /// first kept aside as "playerInfo.dat.bak" (one log line); when that fails nothing is
+    /// written. A failure is logged; false then.
     static bool Save();
     /// Reads the save file into the fields. Missing or empty file: nothing changes. A file that
-    /// is not a readable record is logged and leaves the fields as they were.
+    /// cannot be read or is not a readable record is logged, leaves the fields as they were
+    /// and is kept aside by the next `Save`.
     static void Load();
     /// Copies the saved fields into `data` and returns it.
     static UserData SaveData(UserData data);
@@ -60,5 +63,8 @@ class GameData : public Component {
     void Awake() override { CreateSingleton(); }
 
   private:
+    static bool KeepAside(const std::string& path);
+
     static inline Ref<GameData> instance_;
+    static inline bool keepAside_ = false;
 };

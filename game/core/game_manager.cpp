@@ -11,6 +11,7 @@
 #include "engine/math/mathf.h"
 #include "game/core/ad_manager.h"
 #include "game/core/game_data.h"
+#include "game/core/run_digest.h"
 
 void GameManager::ResetGame() {
     ResetScore();
@@ -97,6 +98,7 @@ float GameManager::FactorPercent() {
 
 void GameManager::EndGame() {
     ++gamesOver;
+    RunDigest::Add("score", currentScore);
     if (isHardMode)
         CheckHardHighScore();
     else

@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "game/core/game_data.h"
+#include "game/core/run_digest.h"
 #include "game/lyrics/lyric_spawner.h"
 #include "game/music/music_timing.h"
 #include "game/music/song_info.h"
@@ -55,6 +56,7 @@ void MusicRandomizer::Play(int index) {
         Log::Error("MusicRandomizer: \"{}\" needs an AudioSource on its object", name());
         return;
     }
+    RunDigest::Add("song", index);
     src->clip = song->clip;
     if (lyricSpawner) lyricSpawner->lyrics = song->lyrics;
     if (timing) {

@@ -1,8 +1,12 @@
 # Two autoplay runs with the same seed end in the same state: scores, game overs, the audio
-# clock and the save file, byte for byte.
+# clock, the state hash and the save file, byte for byte. A third run with another seed ends
+# in another state, so a seed that is lost or ignored shows.
 file(REMOVE_RECURSE ${OUT})
-foreach(run a b)
-  execute_process(COMMAND ${APP} --headless --autoplay --seconds 150 --seed 5
+set(seed_a 5)
+set(seed_b 5)
+set(seed_c 6)
+foreach(run a b c)
+  execute_process(COMMAND ${APP} --headless --autoplay --seconds 150 --seed ${seed_${run}}
                           --data-dir ${OUT}/${run} --report ${OUT}/${run}.json
                   RESULT_VARIABLE rc ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)
@@ -10,7 +14,8 @@ foreach(run a b)
   endif()
   file(READ ${OUT}/${run}.json json_${run})
 endforeach()
-foreach(key scene frames score highScore highScoreHard gamesOver adsCounter dspSeconds logErrors)
+foreach(key scene frames score highScore highScoreHard gamesOver adsCounter dspSeconds logErrors
+            stateHash)
   string(JSON va GET "${json_a}" ${key})
   string(JSON vb GET "${json_b}" ${key})
   if(NOT va STREQUAL vb)
@@ -25,4 +30,9 @@ file(SHA256 ${OUT}/a/playerInfo.dat save_a)
 file(SHA256 ${OUT}/b/playerInfo.dat save_b)
 if(NOT save_a STREQUAL save_b)
   message(FATAL_ERROR "the save files differ")
+endif()
+string(JSON hash_a GET "${json_a}" stateHash)
+string(JSON hash_c GET "${json_c}" stateHash)
+if(hash_a STREQUAL hash_c)
+  message(FATAL_ERROR "seeds 5 and 6 end in the same state ${hash_a}")
 endif()

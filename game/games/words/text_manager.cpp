@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "game/core/run_digest.h"
 
 const std::string& TextManager::SourceText() {
     static const std::string empty;
@@ -35,5 +36,7 @@ const std::vector<std::string>& TextManager::GetWordList() {
 std::string TextManager::GetRandomWord() {
     if (!isConstructed || wordList.empty()) ConstructList();
     if (wordList.empty()) return {};
-    return wordList[size_t(Random::Range(0, int(wordList.size())))];
+    const std::string& word = wordList[size_t(Random::Range(0, int(wordList.size())))];
+    RunDigest::Add("word", word);
+    return word;
 }

@@ -1,13 +1,22 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <csignal>
 #include <filesystem>
+#include <functional>
+#include <thread>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/files.h"
 #include "engine/platform/settings_store.h"
+#include "tests/engine/platform/child_process.h"
 
 namespace fs = std::filesystem;
 
@@ -56,12 +65,17 @@ TEST_F(PlatformTest, FailedAtomicWriteLeavesTheOldFile) {
     ASSERT_TRUE(Files::CreateFolder(dir.string()));
     std::string path = (dir / "f.dat").string();
     ASSERT_TRUE(Files::WriteAtomic(path, "old"));
-    // A folder where the temporary file must go makes the write fail, even for root.
-    ASSERT_TRUE(Files::CreateFolder(path + ".tmp"));
-    std::string error;
-    EXPECT_FALSE(Files::WriteAtomic(path, "new", &error));
-    EXPECT_NE(error.find("temporary"), std::string::npos);
+    // A file size limit of one byte makes the write fail, even for root.
+    EXPECT_TRUE(InChild([&] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit one{1, 1};
+        if (::setrlimit(RLIMIT_FSIZE, &one) != 0) return false;
+        std::string error;
+        return !Files::WriteAtomic(path, "new", &error) &&
+               error.find("temporary") != std::string::npos;
+    }));
     EXPECT_EQ(Files::ReadAll(path).value_or(""), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 1) << "no temporary file is left";
 }
 
 TEST_F(PlatformTest, AtomicWriteReplacesWholeFiles) {
@@ -70,8 +84,101 @@ TEST_F(PlatformTest, AtomicWriteReplacesWholeFiles) {
     ASSERT_TRUE(Files::WriteAtomic(path, std::string(10000, 'a')));
     ASSERT_TRUE(Files::WriteAtomic(path, "short"));
     EXPECT_EQ(Files::ReadAll(path).value_or(""), "short");
-    EXPECT_FALSE(fs::exists(path + ".tmp"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 1) << "no temporary file is left";
     EXPECT_FALSE(Files::ReadAll((dir / "missing").string()).has_value());
+}
+
+TEST_F(PlatformTest, ParallelWritersNeverTearTheFile) {
+    ASSERT_TRUE(Files::CreateFolder(dir.string()));
+    const std::string path = (dir / "playerInfo.dat").string();
+    auto content = [](int writer) { return std::string(100 + 37 * writer, char('a' + writer)); };
+    ASSERT_TRUE(Files::WriteAtomic(path, content(0)));
+    std::atomic<int> failed{0}, torn{0}, running{4};
+    std::vector<std::thread> writers;
+    for (int w = 0; w < 4; ++w)
+        writers.emplace_back([&, w] {
+            for (int i = 0; i < 150; ++i)
+                if (!Files::WriteAtomic(path, content(w))) ++failed;
+            --running;
+        });
+    while (running > 0) {
+        std::string seen = Files::ReadAll(path).value_or("");
+        bool whole = false;
+        for (int w = 0; w < 4; ++w)
+            whole |= seen == content(w);
+        if (!whole) ++torn;
+    }
+    for (std::thread& t : writers)
+        t.join();
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(torn, 0) << "a reader saw an empty or mixed file";
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 1) << "no temporary file is left";
+}
+
+TEST_F(PlatformTest, OnlyRegularFilesAreReadAndOnlyUpToTheCap) {
+    ASSERT_TRUE(Files::CreateFolder((dir / "folder").string()));
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    ASSERT_TRUE(Files::WriteAtomic((dir / "big").string(), std::string(1000, 'x')));
+    struct Case {
+        std::string path;
+        size_t cap;
+        const char* why;
+    };
+    const Case cases[] = {
+        {(dir / "folder").string(), Files::kMaxReadBytes, "folder"},
+        {(dir / "fifo").string(), Files::kMaxReadBytes, "not a regular file"},  // never blocks
+        {"/dev/zero", Files::kMaxReadBytes, "not a regular file"},
+        {(dir / "big").string(), 999, "more than the 999 allowed"},
+        {(dir / "missing").string(), Files::kMaxReadBytes, "No such file"},
+    };
+    for (const Case& c : cases) {
+        std::string why;
+        EXPECT_FALSE(Files::ReadAll(c.path, c.cap, &why).has_value()) << c.path;
+        EXPECT_NE(why.find(c.why), std::string::npos) << c.path << ": " << why;
+    }
+    EXPECT_EQ(Files::ReadAll((dir / "big").string(), 1000).value_or("").size(), 1000u);
+    Files::MappedFile fifo((dir / "fifo").string());
+    EXPECT_FALSE(fifo.ok());
+}
+
+TEST_F(PlatformTest, SpecialFilesAreWrittenInPlaceNeverReplaced) {
+    ASSERT_TRUE(Files::CreateFolder(dir.string()));
+    const std::string fifo = (dir / "fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string error;
+    EXPECT_FALSE(Files::WriteAtomic(fifo, "nobody reads", &error)) << "no reader: refused";
+    EXPECT_FALSE(error.empty());
+    int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_TRUE(Files::WriteAtomic(fifo, "report"));
+    char got[16] = {};
+    EXPECT_EQ(::read(reader, got, sizeof got), 6);
+    ::close(reader);
+    EXPECT_EQ(std::string(got), "report");
+    EXPECT_TRUE(fs::is_fifo(fifo)) << "the FIFO stays a FIFO";
+    // A folder in the file's place is refused and left alone.
+    ASSERT_TRUE(Files::CreateFolder((dir / "sub").string()));
+    EXPECT_FALSE(Files::WriteAtomic((dir / "sub").string(), "x", &error));
+    EXPECT_TRUE(fs::is_directory(dir / "sub"));
+}
+
+TEST_F(PlatformTest, SettingsThatAreNoFileOrTooBigAreSkippedWithOneLine) {
+    ASSERT_TRUE(DataFolder::Set(dir.string()));
+    const std::string path = (dir / "settings.txt").string();
+    const std::function<void()> makers[] = {
+        [&] { fs::create_directory(path); },
+        [&] { ::mkfifo(path.c_str(), 0600); },  // would block a plain open for good
+        [&] { Files::WriteAtomic(path, "f\tSFXVolume\t0.5\n" + std::string(2 << 20, '#')); },
+    };
+    for (const auto& make : makers) {
+        fs::remove_all(path);
+        make();
+        Log::Clear();
+        SettingsStore::Load();
+        EXPECT_FALSE(SettingsStore::HasKey("SFXVolume"));
+        EXPECT_EQ(Log::WarningCount(), 1);
+        EXPECT_TRUE(Log::Contains("Settings: cannot read"));
+    }
 }
 
 TEST(Random, SameSeedSameSequenceAndRangesHold) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <cstdint>
 #include <filesystem>
@@ -8,6 +11,7 @@
 #include "engine/platform/files.h"
 #include "game/core/game_data.h"
 #include "game/core/user_data.h"
+#include "tests/engine/platform/child_process.h"
 #include "tests/game/core/game_fixture.h"
 
 namespace fs = std::filesystem;
@@ -280,7 +284,7 @@ TEST_F(SaveFileTest, FirstRunHasDefaultsAndTheFirstSaveWritesThem) {
     EXPECT_EQ(Log::WarningCount() + Log::ErrorCount(), 0) << "a missing file is no message";
     ASSERT_TRUE(GameData::Save());
     EXPECT_EQ(fs::file_size(SavePath()), 149 + Lps(kLibrary).size());
-    EXPECT_FALSE(fs::exists(SavePath() + ".tmp"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 1) << "no temporary file is left";
 }
 
 TEST_F(SaveFileTest, SaveThenLoadRestoresSavedFieldsOnly) {
@@ -361,25 +365,25 @@ TEST_F(SaveFileTest, FailedSaveKeepsTheOldFileAndTheFields) {
     GameData::highScore = 5;
     ASSERT_TRUE(GameData::Save());
     const std::string before = Files::ReadAll(SavePath()).value();
-    // The temporary file cannot be made (a folder stands in its way), even for root.
-    ASSERT_TRUE(fs::create_directory(SavePath() + ".tmp"));
-    GameData::highScore = 9;
-    Log::Clear();
-    EXPECT_FALSE(GameData::Save());
-    EXPECT_EQ(Log::ErrorCount(), 1);
-    EXPECT_TRUE(Log::Contains("GameData: cannot save"));
-    EXPECT_EQ(Files::ReadAll(SavePath()).value(), before);
-    EXPECT_EQ(GameData::highScore, 9) << "the fields stay as they were";
-    // A high score beaten while the disk refuses still counts for this run.
-    EXPECT_TRUE(GameData::CheckHighScore(10));
-    EXPECT_EQ(GameData::highScore, 10);
+    // The temporary file cannot be written (a file size limit of one byte), even for root.
+    EXPECT_TRUE(InChild([] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit one{1, 1};
+        if (::setrlimit(RLIMIT_FSIZE, &one) != 0) return false;
+        GameData::highScore = 9;
+        Log::Clear();
+        bool ok = !GameData::Save() && Log::ErrorCount() == 1 &&
+                  Log::Contains("GameData: cannot save") && GameData::highScore == 9;
+        // A high score beaten while the disk refuses still counts for this run.
+        return ok && GameData::CheckHighScore(10) && GameData::highScore == 10;
+    }));
     EXPECT_EQ(Files::ReadAll(SavePath()).value(), before);
 
-    // A read-only folder (which stops only users other than root).
-    fs::remove(SavePath() + ".tmp");
-    if (::geteuid() == 0) return;
-    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_FALSE(GameData::Save());
+    // A read-only folder, saved to by an unprivileged user (root would write anyway).
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                             fs::perms::group_exec | fs::perms::others_read |
+                             fs::perms::others_exec);
+    EXPECT_TRUE(InChild([] { return !GameData::Save(); }, true));
     fs::permissions(dir, fs::perms::owner_all);
     EXPECT_EQ(Files::ReadAll(SavePath()).value(), before);
 }

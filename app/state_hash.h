@@ -1,0 +1,10 @@
+#pragma once
+
+#include <cstdint>
+
+class Engine;
+
+/// One number for the state a run ends in: the game's digest (scores at game over, words
+/// drawn, songs chosen) and where every active object of the scene stands at the end. Equal
+/// seeds give equal hashes; a seed that is lost or ignored shows as a different one.
+uint64_t StateHash(const Engine& engine);
