@@ -1,0 +1,47 @@
+#include "engine/core/scene_loader.h"
+
+#include <utility>
+
+SceneLoader::SceneLoader(std::vector<LoadTask> tasks) : tasks_(std::move(tasks)) {}
+
+SceneLoader::~SceneLoader() {
+    Join();
+}
+
+void SceneLoader::Start() {
+    if (thread_.joinable() || next_.load() >= tasks_.size()) return;
+    thread_ = std::thread([this] { Drain(); });
+}
+
+void SceneLoader::RunToEnd() {
+    Start();
+    Drain();
+    Join();
+}
+
+float SceneLoader::fraction() const {
+    if (tasks_.empty()) return 1.0f;
+    return static_cast<float>(finished_.load(std::memory_order_acquire)) /
+           static_cast<float>(tasks_.size());
+}
+
+void SceneLoader::Finish() {
+    RunToEnd();
+    for (LoadTask& task : tasks_)
+        if (task.finish) task.finish();
+    tasks_.clear();
+    next_ = 0;
+    finished_ = 0;
+}
+
+void SceneLoader::Drain() {
+    // Each task is taken by exactly one thread; its writes are published by the count.
+    for (size_t i = next_.fetch_add(1); i < tasks_.size(); i = next_.fetch_add(1)) {
+        if (tasks_[i].work) tasks_[i].work();
+        finished_.fetch_add(1, std::memory_order_release);
+    }
+}
+
+void SceneLoader::Join() {
+    if (thread_.joinable()) thread_.join();
+}

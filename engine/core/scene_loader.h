@@ -1,0 +1,39 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <thread>
+#include <vector>
+
+#include "engine/core/scene.h"
+
+/// Runs the work of a scene's load tasks off the main thread and counts what is done. The
+/// tasks' finish steps run on the main thread, once all the work is done.
+class SceneLoader {
+  public:
+    explicit SceneLoader(std::vector<LoadTask> tasks);
+    /// Waits for work still running.
+    ~SceneLoader();
+    SceneLoader(const SceneLoader&) = delete;
+    SceneLoader& operator=(const SceneLoader&) = delete;
+
+    /// Starts the loader thread (none when there is no work).
+    void Start();
+    /// Runs the remaining work on this thread too and returns when all of it is done.
+    void RunToEnd();
+    bool hasWork() const { return !tasks_.empty(); }
+    bool done() const { return finished_.load(std::memory_order_acquire) == tasks_.size(); }
+    /// The share of the tasks whose work is done, 0 to 1 (1 without tasks).
+    float fraction() const;
+    /// Runs every finish step in task order, on the calling (main) thread; waits first.
+    void Finish();
+
+  private:
+    void Drain();
+    void Join();
+
+    std::vector<LoadTask> tasks_;
+    std::atomic<size_t> next_{0};
+    std::atomic<size_t> finished_{0};
+    std::thread thread_;
+};
