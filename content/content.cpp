@@ -1,6 +1,7 @@
 #include "content/content.h"
 
 #include "content/demo/engine_demo.h"
+#include "content/library.h"
 #include "content/scenes.h"
 #include "engine/core/scene.h"
 #include "game/core/game_data.h"
@@ -16,6 +17,8 @@ void RegisterScenes() {
     SceneManager::Register("Home", BuildHome);
     SceneManager::Register("WordCircle", [] { BuildWordCircle(false); });
     SceneManager::Register("WordCircleHard", BuildWordCircleHard);
+    SceneManager::SetLoadWork("WordCircle", library::GameSceneLoadWork);
+    SceneManager::SetLoadWork("WordCircleHard", library::GameSceneLoadWork);
     RegisterEngineDemo();
 }
 

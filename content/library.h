@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/core/scene.h"
 #include "game/ui/game_over_texts.h"
 
 class GameEvent;
@@ -22,6 +23,11 @@ const std::vector<Ref<SongInfo>>& Songs();
 /// Loads the audio of the song a game scene will play: song `songNumber`, or every song when
 /// the number picks none (the scene then draws one at random). Each song is read once a run.
 void LoadSongAudio(int songNumber);
+/// The slow data work a game scene still needs, for `SceneManager::SetLoadWork`: the word
+/// lists read and split, the audio `LoadSongAudio(MusicRandomizer::loadedSong)` would load, and
+/// the sound effects. The work runs on the engine's loader thread; the store changes only in
+/// the tasks' finish steps, on the main thread.
+std::vector<LoadTask> GameSceneLoadWork();
 /// The word lists: entry k holds the words of k + 2 letters.
 const std::vector<Ref<TextManager>>& WordLists();
 /// The sound effects by name: "Accept", "Action", "Side", "opaling" and "Click".

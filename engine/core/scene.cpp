@@ -1,6 +1,7 @@
 #include "engine/core/scene.h"
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 
 #include "engine/core/engine.h"
@@ -14,6 +15,7 @@ namespace {
 // An asynchronous load takes at least three frames (reporting 0.3, 0.6 and 0.9 unless its work
 // is behind) and completes in the first frame after them in which its work is done.
 constexpr int kAsyncLoadFrames = 3;
+constexpr std::chrono::microseconds kLoadFrameWait{2500};
 
 struct SceneEntry {
     SceneManager::BuildFn build;
@@ -103,6 +105,9 @@ void Engine::RunPendingLoad() {
     }
     if (load.op) {
         ++load.framesWaited;
+        // A loading frame may wait a little for the loader: a window's frame has the time to
+        // spare, and frames that run back to back (headless) do not race far ahead of it.
+        if (!load.loader->done()) load.loader->WaitFor(kLoadFrameWait);
         if (load.framesWaited <= kAsyncLoadFrames || !load.loader->done()) {
             const float byFrames =
                 0.3f * static_cast<float>(std::min(load.framesWaited, kAsyncLoadFrames));

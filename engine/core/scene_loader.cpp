@@ -19,6 +19,11 @@ void SceneLoader::RunToEnd() {
     Join();
 }
 
+bool SceneLoader::WaitFor(std::chrono::microseconds limit) {
+    std::unique_lock lock(mutex_);
+    return taskDone_.wait_for(lock, limit, [this] { return done(); });
+}
+
 float SceneLoader::fraction() const {
     if (tasks_.empty()) return 1.0f;
     return static_cast<float>(finished_.load(std::memory_order_acquire)) /
@@ -38,7 +43,11 @@ void SceneLoader::Drain() {
     // Each task is taken by exactly one thread; its writes are published by the count.
     for (size_t i = next_.fetch_add(1); i < tasks_.size(); i = next_.fetch_add(1)) {
         if (tasks_[i].work) tasks_[i].work();
-        finished_.fetch_add(1, std::memory_order_release);
+        {
+            std::lock_guard lock(mutex_);
+            finished_.fetch_add(1, std::memory_order_release);
+        }
+        taskDone_.notify_all();
     }
 }
 

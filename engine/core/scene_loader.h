@@ -1,7 +1,10 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstddef>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -23,6 +26,8 @@ class SceneLoader {
     void RunToEnd();
     bool hasWork() const { return !tasks_.empty(); }
     bool done() const { return finished_.load(std::memory_order_acquire) == tasks_.size(); }
+    /// Waits up to `limit` for the work to be done; true when it is.
+    bool WaitFor(std::chrono::microseconds limit);
     /// The share of the tasks whose work is done, 0 to 1 (1 without tasks).
     float fraction() const;
     /// Runs every finish step in task order, on the calling (main) thread; waits first.
@@ -35,5 +40,7 @@ class SceneLoader {
     std::vector<LoadTask> tasks_;
     std::atomic<size_t> next_{0};
     std::atomic<size_t> finished_{0};
+    std::mutex mutex_;
+    std::condition_variable taskDone_;
     std::thread thread_;
 };
