@@ -122,6 +122,13 @@ SoundSet* MakeSounds(Store& s, const std::vector<ClipLoad>& clips) {
     return s.sounds.get();
 }
 
+// The covers are drawn pixel by pixel: pure work, so the loader thread may do it.
+std::vector<GameOverPromo::Project> MakePromotions() {
+    return {{"Velmora: Side One", look::Cover(look::kPrimary, look::kBackgroundTop, 7)},
+            {"Lantern Road", look::Cover(look::kAccent, look::kPrimary, 21)},
+            {"Comet Parade Live", look::Cover(look::kSecondary, look::kBackground, 40)}};
+}
+
 // Work for the loader thread: the results live in the task until its finish step.
 LoadTask SongTask(size_t i) {
     auto result = std::make_shared<ClipLoad>();
@@ -199,6 +206,14 @@ std::vector<LoadTask> GameSceneLoadWork() {
         if (!list->constructed()) listsBuilt = false;
     if (!listsBuilt) tasks.push_back(WordListTask());
     if (!s.sounds) tasks.push_back(SoundsTask());
+    if (s.promotions.empty()) {
+        auto made = std::make_shared<std::vector<GameOverPromo::Project>>();
+        tasks.push_back({[made] { *made = MakePromotions(); },
+                         [made] {
+                             Store& store = TheStore();
+                             if (store.promotions.empty()) store.promotions = std::move(*made);
+                         }});
+    }
     return tasks;
 }
 
@@ -239,11 +254,7 @@ Ref<Shop> ShopItems() {
 
 const std::vector<GameOverPromo::Project>& Promotions() {
     Store& s = TheStore();
-    if (s.promotions.empty())
-        s.promotions = {
-            {"Velmora: Side One", look::Cover(look::kPrimary, look::kBackgroundTop, 7)},
-            {"Lantern Road", look::Cover(look::kAccent, look::kPrimary, 21)},
-            {"Comet Parade Live", look::Cover(look::kSecondary, look::kBackground, 40)}};
+    if (s.promotions.empty()) s.promotions = MakePromotions();
     return s.promotions;
 }
 

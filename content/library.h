@@ -24,9 +24,9 @@ const std::vector<Ref<SongInfo>>& Songs();
 /// the number picks none (the scene then draws one at random). Each song is read once a run.
 void LoadSongAudio(int songNumber);
 /// The slow data work a game scene still needs, for `SceneManager::SetLoadWork`: the word
-/// lists read and split, the audio `LoadSongAudio(MusicRandomizer::loadedSong)` would load, and
-/// the sound effects. The work runs on the engine's loader thread; the store changes only in
-/// the tasks' finish steps, on the main thread.
+/// lists read and split, the audio `LoadSongAudio(MusicRandomizer::loadedSong)` would load, the
+/// sound effects and the promotions' covers. The work runs on the engine's loader thread; the store
+/// changes only in the tasks' finish steps, on the main thread.
 std::vector<LoadTask> GameSceneLoadWork();
 /// The word lists: entry k holds the words of k + 2 letters.
 const std::vector<Ref<TextManager>>& WordLists();

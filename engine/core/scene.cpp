@@ -105,10 +105,13 @@ void Engine::RunPendingLoad() {
     }
     if (load.op) {
         ++load.framesWaited;
-        // A loading frame may wait a little for the loader: a window's frame has the time to
-        // spare, and frames that run back to back (headless) do not race far ahead of it.
-        if (!load.loader->done()) load.loader->WaitFor(kLoadFrameWait);
-        if (load.framesWaited <= kAsyncLoadFrames || !load.loader->done()) {
+        // The scene is activated only in a frame that finds the work done, so that frame does
+        // nothing else. A loading frame may wait a little for the loader: a window's frame
+        // has the time to spare, and frames that run back to back (headless) do not race far
+        // ahead of it.
+        const bool workDone = load.loader->done();
+        if (!workDone) load.loader->WaitFor(kLoadFrameWait);
+        if (load.framesWaited <= kAsyncLoadFrames || !workDone) {
             const float byFrames =
                 0.3f * static_cast<float>(std::min(load.framesWaited, kAsyncLoadFrames));
             load.op->progress = std::min(byFrames, 0.9f * load.loader->fraction());
