@@ -173,6 +173,15 @@ LoadTask SoundsTask() {
             }};
 }
 
+LoadTask PromotionsTask() {
+    auto made = std::make_shared<std::vector<GameOverPromo::Project>>();
+    return {[made] { *made = MakePromotions(); },
+            [made] {
+                Store& s = TheStore();
+                if (s.promotions.empty()) s.promotions = std::move(*made);
+            }};
+}
+
 }  // namespace
 
 const std::vector<Ref<SongInfo>>& Songs() {
@@ -206,14 +215,7 @@ std::vector<LoadTask> GameSceneLoadWork() {
         if (!list->constructed()) listsBuilt = false;
     if (!listsBuilt) tasks.push_back(WordListTask());
     if (!s.sounds) tasks.push_back(SoundsTask());
-    if (s.promotions.empty()) {
-        auto made = std::make_shared<std::vector<GameOverPromo::Project>>();
-        tasks.push_back({[made] { *made = MakePromotions(); },
-                         [made] {
-                             Store& store = TheStore();
-                             if (store.promotions.empty()) store.promotions = std::move(*made);
-                         }});
-    }
+    if (s.promotions.empty()) tasks.push_back(PromotionsTask());
     return tasks;
 }
 

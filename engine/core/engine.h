@@ -72,7 +72,6 @@ class Engine {
     GameObject* FindActive(const std::string& name) const;
     std::vector<GameObject*> AllObjects() const;
     std::vector<GameObject*> RootsOf(int sceneHandle) const;
-    bool activationSuspended() const { return suspendActivation_ > 0; }
     void SuspendActivation() { ++suspendActivation_; }
     /// Ends a suspension; the last one runs the pending lifecycle steps of every active object.
     void ResumeActivation();
