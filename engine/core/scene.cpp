@@ -90,7 +90,8 @@ void Engine::RequestLoad(const std::string& name, std::shared_ptr<AsyncOperation
         if (op) op->failed = true;
         return;
     }
-    // A load still pending is dropped; its loader thread finishes its task first.
+    // A load still pending is dropped (its finish steps never run); its loader thread ends
+    // the task in hand first.
     pendingLoad_ = std::make_unique<PendingLoad>(PendingLoad{name, std::move(op), 0, nullptr});
 }
 

@@ -19,7 +19,8 @@ class Scene {
 /// Progress of an asynchronous scene load. `progress` rises to at most 0.9 while the load runs
 /// (never ahead of the scene's load work); it reads 1 and `isDone` turns true in the frame the
 /// new scene has replaced the old one.
-/// A load that could not start (unknown name) has `failed` set and never finishes.
+/// A load that could not start (unknown name) has `failed` set and never finishes; so does one
+/// that a later load request replaced, without `failed`.
 struct AsyncOperation {
     float progress = 0;
     bool isDone = false;

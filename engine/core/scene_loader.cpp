@@ -5,6 +5,8 @@
 SceneLoader::SceneLoader(std::vector<LoadTask> tasks) : tasks_(std::move(tasks)) {}
 
 SceneLoader::~SceneLoader() {
+    // A dropped load waits only for the task in hand.
+    next_.store(tasks_.size());
     Join();
 }
 

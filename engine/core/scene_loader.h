@@ -15,7 +15,7 @@
 class SceneLoader {
   public:
     explicit SceneLoader(std::vector<LoadTask> tasks);
-    /// Waits for work still running.
+    /// Waits for the task in hand; tasks not begun are dropped.
     ~SceneLoader();
     SceneLoader(const SceneLoader&) = delete;
     SceneLoader& operator=(const SceneLoader&) = delete;

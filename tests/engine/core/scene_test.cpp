@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
@@ -180,5 +181,27 @@ TEST_F(SceneTest, PlainLoadRunsTheWorkBeforeTheBuildAtTheFrameEnd) {
     Frames(1);
     EXPECT_EQ(held.order, (std::vector<std::string>{"finish 1", "finish 2", "build"}));
     EXPECT_EQ(SceneManager::GetActiveScene().name, "Worked");
+    SceneManager::SetLoadWork("Worked", nullptr);
+}
+
+TEST_F(SceneTest, ALaterLoadDropsAPendingOneAndItsResults) {
+    HeldWork held;
+    SceneManager::Register("Worked", [&held] { held.order.push_back("build"); });
+    SceneManager::SetLoadWork("Worked", HeldTasks(held, 3));
+    ASSERT_TRUE(engine.LoadFirstScene("First"));
+    auto op = SceneManager::LoadSceneAsync("Worked");
+    Frames(4);
+    ASSERT_FALSE(op->isDone);
+    // The held task is in hand when the next load replaces this one; let it go shortly.
+    std::thread releaser([&held] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        held.release = true;
+    });
+    SceneManager::LoadScene("Second");
+    Frames(1);
+    releaser.join();
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Second");
+    EXPECT_TRUE(held.order.empty()) << "no finish step or build of the dropped load";
+    EXPECT_FALSE(op->isDone);
     SceneManager::SetLoadWork("Worked", nullptr);
 }
