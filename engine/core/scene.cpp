@@ -12,10 +12,14 @@
 
 namespace {
 
-// An asynchronous load takes at least three frames (reporting 0.3, 0.6 and 0.9 unless its work
-// is behind) and completes in the first frame after them in which its work is done.
+// An asynchronous load takes a fixed number of loading frames, so that runs with fixed frame
+// times (headless) play out the same whatever the machine: three without load work, as many as
+// a window shows in 0.4 s with it. Each loading frame waits up to 3 ms for the loader; the last
+// one waits for all of it, which only takes long when the work outlasts those waits. The next
+// frame activates the scene and does nothing else.
 constexpr int kAsyncLoadFrames = 3;
-constexpr std::chrono::microseconds kLoadFrameWait{2500};
+constexpr int kAsyncWorkLoadFrames = 24;
+constexpr std::chrono::microseconds kLoadFrameWait{3000};
 
 struct SceneEntry {
     SceneManager::BuildFn build;
@@ -105,17 +109,15 @@ void Engine::RunPendingLoad() {
         if (load.op) load.loader->Start();
     }
     if (load.op) {
-        ++load.framesWaited;
-        // The scene is activated only in a frame that finds the work done, so that frame does
-        // nothing else. A loading frame may wait a little for the loader: a window's frame
-        // has the time to spare, and frames that run back to back (headless) do not race far
-        // ahead of it.
-        const bool workDone = load.loader->done();
-        if (!workDone) load.loader->WaitFor(kLoadFrameWait);
-        if (load.framesWaited <= kAsyncLoadFrames || !workDone) {
-            const float byFrames =
-                0.3f * static_cast<float>(std::min(load.framesWaited, kAsyncLoadFrames));
-            load.op->progress = std::min(byFrames, 0.9f * load.loader->fraction());
+        const int frames = load.loader->hasWork() ? kAsyncWorkLoadFrames : kAsyncLoadFrames;
+        if (load.framesWaited < frames) {
+            ++load.framesWaited;
+            if (load.framesWaited < frames)
+                load.loader->WaitFor(kLoadFrameWait);
+            else
+                load.loader->Wait();
+            const float share = static_cast<float>(load.framesWaited) / static_cast<float>(frames);
+            load.op->progress = 0.9f * std::min(share, load.loader->fraction());
             return;
         }
     }

@@ -26,6 +26,11 @@ bool SceneLoader::WaitFor(std::chrono::microseconds limit) {
     return taskDone_.wait_for(lock, limit, [this] { return done(); });
 }
 
+void SceneLoader::Wait() {
+    std::unique_lock lock(mutex_);
+    taskDone_.wait(lock, [this] { return done(); });
+}
+
 float SceneLoader::fraction() const {
     if (tasks_.empty()) return 1.0f;
     return static_cast<float>(finished_.load(std::memory_order_acquire)) /

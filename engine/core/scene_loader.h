@@ -28,6 +28,8 @@ class SceneLoader {
     bool done() const { return finished_.load(std::memory_order_acquire) == tasks_.size(); }
     /// Waits up to `limit` for the work to be done; true when it is.
     bool WaitFor(std::chrono::microseconds limit);
+    /// Waits until the work is done (the loader thread does what is left).
+    void Wait();
     /// The share of the tasks whose work is done, 0 to 1 (1 without tasks).
     float fraction() const;
     /// Runs every finish step in task order, on the calling (main) thread; waits first.

@@ -36,7 +36,7 @@ TEST_F(LibraryLoadTest, AGameSceneLoadHasItsWordListsSongAndSoundsReadyBeforeThe
     ASSERT_TRUE(Load("BasicMainMenu"));
     MusicRandomizer::loadedSong = 2;
     auto op = SceneManager::LoadSceneAsync("Probe");
-    for (int i = 0; i < 2000 && !op->isDone; ++i)
+    for (int i = 0; i < 30 && !op->isDone; ++i)
         Frames(1);
     ASSERT_TRUE(op->isDone);
     EXPECT_TRUE(found.built);

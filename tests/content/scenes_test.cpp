@@ -105,8 +105,8 @@ TEST_F(ScenesTest, HomeStartsEachModeWithTheChosenSong) {
     EXPECT_TRUE(Showing("Loading Panel"));
     EXPECT_TRUE(GameManager::isHardMode);
     EXPECT_EQ(MusicRandomizer::loadedSong, 3) << "a number past the list: a random song";
-    // The load lasts as long as its work (every song, for a random one) on the loader thread.
-    for (int i = 0; i < 2000 && SceneManager::GetActiveScene().name == "Home"; ++i)
+    // A load with work (every song, for a random one) takes a fixed 24 frames.
+    for (int i = 0; i < 30 && SceneManager::GetActiveScene().name == "Home"; ++i)
         Frames(1);
     EXPECT_EQ(SceneManager::GetActiveScene().name, "WordCircleHard");
 }
