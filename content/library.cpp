@@ -77,7 +77,7 @@ void ReadSongList(Store& s) {
     }
 }
 
-// Reads a song's audio; it touches nothing shared, so the loader thread may run it.
+// Reads a song's audio; it touches nothing shared, so a loader thread may run it.
 ClipLoad ReadSongAudio(const std::string& id) {
     return AudioClip::Load(Assets::Path("songs/" + id + ".wav"));
 }
@@ -122,14 +122,14 @@ SoundSet* MakeSounds(Store& s, const std::vector<ClipLoad>& clips) {
     return s.sounds.get();
 }
 
-// The covers are drawn pixel by pixel: pure work, so the loader thread may do it.
+// The covers are drawn pixel by pixel: pure work, so a loader thread may do it.
 std::vector<GameOverPromo::Project> MakePromotions() {
     return {{"Velmora: Side One", look::Cover(look::kPrimary, look::kBackgroundTop, 7)},
             {"Lantern Road", look::Cover(look::kAccent, look::kPrimary, 21)},
             {"Comet Parade Live", look::Cover(look::kSecondary, look::kBackground, 40)}};
 }
 
-// Work for the loader thread: the results live in the task until its finish step.
+// Work for the loader threads: the results live in the task until its finish step.
 LoadTask SongTask(size_t i) {
     auto result = std::make_shared<ClipLoad>();
     std::string id = TheStore().songIds[i];

@@ -25,8 +25,8 @@ const std::vector<Ref<SongInfo>>& Songs();
 void LoadSongAudio(int songNumber);
 /// The slow data work a game scene still needs, for `SceneManager::SetLoadWork`: the word
 /// lists read and split, the audio `LoadSongAudio(MusicRandomizer::loadedSong)` would load, the
-/// sound effects and the promotions' covers. The work runs on the engine's loader thread; the store
-/// changes only in the tasks' finish steps, on the main thread.
+/// sound effects and the promotions' covers. The work runs on the engine's loader threads; the
+/// store changes only in the tasks' finish steps, on the main thread.
 std::vector<LoadTask> GameSceneLoadWork();
 /// The word lists: entry k holds the words of k + 2 letters.
 const std::vector<Ref<TextManager>>& WordLists();

@@ -20,7 +20,7 @@ Engine::Engine() {
 }
 
 Engine::~Engine() {
-    pendingLoad_.reset();  // waits for the loader thread
+    pendingLoad_.reset();  // waits for the loader threads
     std::vector<GameObject*> roots;
     for (const auto& o : objects_)
         if (o && !o->transform_->parent_) roots.push_back(o.get());

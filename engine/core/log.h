@@ -7,7 +7,7 @@
 #include <vector>
 
 /// The debug log: lines with a level, kept in memory for tests and the run report, echoed to
-/// stderr and, when opened, to a log file. Safe to write from the engine's loader thread.
+/// stderr and, when opened, to a log file. Safe to write from the engine's loader threads.
 class Log {
   public:
     enum class Level { INFO, WARNING, ERROR };

@@ -14,12 +14,12 @@ namespace {
 
 // An asynchronous load takes a fixed number of loading frames, so that runs with fixed frame
 // times (headless) play out the same whatever the machine: three without load work, as many as
-// a window shows in 0.4 s with it. Each loading frame waits up to 3 ms for the loader; the last
+// a window shows in 0.4 s with it. Each loading frame waits up to 2.5 ms for the loader; the last
 // one waits for all of it, which only takes long when the work outlasts those waits. The next
 // frame activates the scene and does nothing else.
 constexpr int kAsyncLoadFrames = 3;
 constexpr int kAsyncWorkLoadFrames = 24;
-constexpr std::chrono::microseconds kLoadFrameWait{3000};
+constexpr std::chrono::microseconds kLoadFrameWait{2500};
 
 struct SceneEntry {
     SceneManager::BuildFn build;
@@ -94,7 +94,7 @@ void Engine::RequestLoad(const std::string& name, std::shared_ptr<AsyncOperation
         if (op) op->failed = true;
         return;
     }
-    // A load still pending is dropped (its finish steps never run); its loader thread ends
+    // A load still pending is dropped (its finish steps never run); its loader threads end
     // the task in hand first.
     pendingLoad_ = std::make_unique<PendingLoad>(PendingLoad{name, std::move(op), 0, nullptr});
 }

@@ -28,11 +28,11 @@ struct AsyncOperation {
 };
 
 /// A piece of slow data work a scene needs before its first frame: files read and parsed,
-/// sounds decoded. `work` runs on the engine's loader thread (during an asynchronous load, while
-/// the old scene plays; a plain load shares it out between that thread and the main thread),
-/// so it may touch only data of its own: no objects, no engine state, nothing a running scene
-/// or another task reads. It may log. `finish` runs afterwards on the main thread,
-/// before the scene is built, and hands the results over; keep it cheap.
+/// sounds decoded. `work` runs on one of the engine's loader threads, side by side with other
+/// tasks (during an asynchronous load while the old scene plays; a plain load uses the main
+/// thread too), so it may touch only data of its own: no objects, no engine state, nothing a
+/// running scene or another task reads. It may log. `finish` runs afterwards on the main
+/// thread, before the scene is built, and hands the results over; keep it cheap.
 struct LoadTask {
     std::function<void()> work;
     std::function<void()> finish;

@@ -1,6 +1,15 @@
 #include "engine/core/scene_loader.h"
 
+#include <algorithm>
 #include <utility>
+
+namespace {
+
+// Enough for the game's three songs to decode side by side; each thread holds one task's
+// buffers at a time, so fewer threads means a lower memory peak and a longer load.
+constexpr size_t kMaxThreads = 3;
+
+}  // namespace
 
 SceneLoader::SceneLoader(std::vector<LoadTask> tasks) : tasks_(std::move(tasks)) {}
 
@@ -11,8 +20,11 @@ SceneLoader::~SceneLoader() {
 }
 
 void SceneLoader::Start() {
-    if (thread_.joinable() || next_.load() >= tasks_.size()) return;
-    thread_ = std::thread([this] { Drain(); });
+    if (!threads_.empty() || next_.load() >= tasks_.size()) return;
+    const size_t count = std::min(
+        {tasks_.size(), kMaxThreads, size_t(std::max(1u, std::thread::hardware_concurrency()))});
+    for (size_t i = 0; i < count; ++i)
+        threads_.emplace_back([this] { Drain(); });
 }
 
 void SceneLoader::RunToEnd() {
@@ -59,5 +71,7 @@ void SceneLoader::Drain() {
 }
 
 void SceneLoader::Join() {
-    if (thread_.joinable()) thread_.join();
+    for (std::thread& t : threads_)
+        t.join();
+    threads_.clear();
 }

@@ -10,7 +10,8 @@
 
 #include "engine/core/scene.h"
 
-/// Runs the work of a scene's load tasks off the main thread and counts what is done. The
+/// Runs the work of a scene's load tasks off the main thread, on up to three loader threads
+/// (independent tasks, such as songs, decode side by side), and counts what is done. The
 /// tasks' finish steps run on the main thread, once all the work is done.
 class SceneLoader {
   public:
@@ -20,7 +21,7 @@ class SceneLoader {
     SceneLoader(const SceneLoader&) = delete;
     SceneLoader& operator=(const SceneLoader&) = delete;
 
-    /// Starts the loader thread (none when there is no work).
+    /// Starts the loader threads (none when there is no work).
     void Start();
     /// Runs the remaining work on this thread too and returns when all of it is done.
     void RunToEnd();
@@ -28,7 +29,7 @@ class SceneLoader {
     bool done() const { return finished_.load(std::memory_order_acquire) == tasks_.size(); }
     /// Waits up to `limit` for the work to be done; true when it is.
     bool WaitFor(std::chrono::microseconds limit);
-    /// Waits until the work is done (the loader thread does what is left).
+    /// Waits until the work is done (the loader threads do what is left).
     void Wait();
     /// The share of the tasks whose work is done, 0 to 1 (1 without tasks).
     float fraction() const;
@@ -44,5 +45,5 @@ class SceneLoader {
     std::atomic<size_t> finished_{0};
     std::mutex mutex_;
     std::condition_variable taskDone_;
-    std::thread thread_;
+    std::vector<std::thread> threads_;
 };
