@@ -5,6 +5,7 @@
 
 #include "content/catalogue.h"
 #include "content/demo/engine_demo.h"
+#include "content/library.h"
 #include "content/scenes.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -31,10 +32,14 @@ void RegisterScenes() {
     HouseAdvertLook::Install();
     Register("BasicMainMenu", BuildBasicMainMenu);
     Register("Home", BuildHome);
+    // Every game scene reads its word lists, song and sounds on the engine's loader before
+    // its first frame.
     for (const GameEntry& game : Catalogue()) {
         Register(game.scene, [build = game.build] { build(false); });
-        if (!game.hardScene.empty())
-            Register(game.hardScene, [build = game.build] { build(true); });
+        SceneManager::SetLoadWork(game.scene, library::GameSceneLoadWork);
+        if (game.hardScene.empty()) continue;
+        Register(game.hardScene, [build = game.build] { build(true); });
+        SceneManager::SetLoadWork(game.hardScene, library::GameSceneLoadWork);
     }
     RegisterEngineDemo();
 }

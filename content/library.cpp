@@ -13,6 +13,7 @@
 #include "game/games/words/text_asset.h"
 #include "game/games/words/text_manager.h"
 #include "game/lyrics/lyric_manager.h"
+#include "game/music/music_randomizer.h"
 #include "game/music/song_info.h"
 #include "game/services/game_event.h"
 #include "game/services/sound_set.h"
@@ -20,6 +21,10 @@
 
 namespace library {
 namespace {
+
+constexpr int kShortestWord = 2;
+constexpr int kLongestWord = 8;
+constexpr const char* kSoundNames[] = {"Accept", "Action", "Side", "opaling", "Click"};
 
 // The assets themselves; everything else holds handles to them.
 struct Store {
@@ -73,17 +78,119 @@ void ReadSongList(Store& s) {
 }
 
 // Songs are streamed from their files: a loaded song holds no samples, only the voice that
-// plays it holds a second or so of them.
-void LoadAudio(Store& s, size_t i, std::vector<std::string>& errors) {
-    if (i >= s.songs.size() || s.songLoaded[i]) return;
+// plays it holds a second or so of them. Reading one touches nothing shared, so a loader thread
+// may run it.
+ClipLoad ReadSongAudio(const std::string& id) {
+    return AudioClip::Stream(Assets::Path("songs/" + id + ".wav"));
+}
+
+void InstallSongAudio(Store& s, size_t i, ClipLoad load, std::vector<std::string>& errors) {
+    if (s.songLoaded[i]) return;
     s.songLoaded[i] = true;
-    const std::string path = Assets::Path("songs/" + s.songIds[i] + ".wav");
-    ClipLoad load = AudioClip::Stream(path);
     if (!load.ok()) {
         errors.push_back(std::move(load.error));  // the song stays silent
         return;
     }
     s.songs[i]->clip = load.clip;
+}
+
+void LoadAudio(Store& s, size_t i, std::vector<std::string>& errors) {
+    if (i >= s.songs.size() || s.songLoaded[i]) return;
+    InstallSongAudio(s, i, ReadSongAudio(s.songIds[i]), errors);
+}
+
+std::string WordListPath(int length) {
+    return "words/" + std::to_string(length) + ".txt";
+}
+
+void MakeWordLists(Store& s, std::vector<TextAsset> assets) {
+    for (int length = kShortestWord; length <= kLongestWord; ++length) {
+        auto list = std::make_unique<TextManager>();
+        const size_t k = size_t(length - kShortestWord);
+        list->fileAsset =
+            k < assets.size() ? std::move(assets[k]) : TextAsset::Load(WordListPath(length));
+        s.wordListRefs.emplace_back(list.get());
+        s.wordLists.push_back(std::move(list));
+    }
+}
+
+SoundSet* MakeSounds(Store& s, const std::vector<ClipLoad>& clips) {
+    s.sounds = std::make_unique<SoundSet>();
+    size_t k = 0;
+    for (const char* name : kSoundNames) {
+        s.sounds->audioNames.emplace_back(name);
+        s.sounds->audioClips.push_back(
+            k < clips.size()
+                ? clips[k].clip
+                : AudioClip::Load(Assets::Path(std::string("sounds/") + name + ".wav")).clip);
+        ++k;
+    }
+    return s.sounds.get();
+}
+
+// The covers are drawn pixel by pixel: pure work, so a loader thread may do it.
+std::vector<GameOverPromo::Project> MakePromotions() {
+    return {{"Velmora: Side One", look::Cover(look::kPrimary, look::kBackgroundTop, 7)},
+            {"Lantern Road", look::Cover(look::kAccent, look::kPrimary, 21)},
+            {"Comet Parade Live", look::Cover(look::kSecondary, look::kBackground, 40)}};
+}
+
+// Work for the loader threads: the results live in the task until its finish step.
+LoadTask SongTask(size_t i) {
+    auto result = std::make_shared<ClipLoad>();
+    std::string id = TheStore().songIds[i];
+    return {[result, id] { *result = ReadSongAudio(id); },
+            [result, i] {
+                std::vector<std::string> errors;
+                InstallSongAudio(TheStore(), i, std::move(*result), errors);
+                for (const std::string& error : errors)
+                    Log::Error("Content: {}; the song is silent", error);
+            }};
+}
+
+LoadTask WordListTask() {
+    struct Parsed {
+        std::vector<TextAsset> assets;
+        std::vector<std::vector<std::string>> words;
+    };
+    auto parsed = std::make_shared<Parsed>();
+    return {[parsed] {
+                for (int length = kShortestWord; length <= kLongestWord; ++length) {
+                    parsed->assets.push_back(TextAsset::Load(WordListPath(length)));
+                    parsed->words.push_back(TextManager::Split(parsed->assets.back().text));
+                }
+            },
+            [parsed] {
+                Store& s = TheStore();
+                if (s.wordLists.empty()) MakeWordLists(s, std::move(parsed->assets));
+                for (size_t k = 0; k < s.wordLists.size() && k < parsed->words.size(); ++k) {
+                    TextManager& list = *s.wordLists[k];
+                    if (!list.constructed() && list.fileAsset.loaded)
+                        list.UseList(std::move(parsed->words[k]));
+                }
+            }};
+}
+
+LoadTask SoundsTask() {
+    auto clips = std::make_shared<std::vector<ClipLoad>>();
+    return {[clips] {
+                for (const char* name : kSoundNames)
+                    clips->push_back(
+                        AudioClip::Load(Assets::Path(std::string("sounds/") + name + ".wav")));
+            },
+            [clips] {
+                Store& s = TheStore();
+                if (!s.sounds) MakeSounds(s, *clips);
+            }};
+}
+
+LoadTask PromotionsTask() {
+    auto made = std::make_shared<std::vector<GameOverPromo::Project>>();
+    return {[made] { *made = MakePromotions(); },
+            [made] {
+                Store& s = TheStore();
+                if (s.promotions.empty()) s.promotions = std::move(*made);
+            }};
 }
 
 }  // namespace
@@ -107,29 +214,33 @@ std::vector<std::string> LoadSongAudio(int songNumber) {
     return errors;
 }
 
+std::vector<LoadTask> GameSceneLoadWork() {
+    Store& s = TheStore();
+    std::vector<LoadTask> tasks;
+    // The same songs `LoadSongAudio` picks; the list itself is small and read here.
+    const int count = static_cast<int>(Songs().size());
+    const int song = MusicRandomizer::loadedSong;
+    for (size_t i = 0; i < s.songs.size(); ++i)
+        if (!s.songLoaded[i] && (song < 0 || song >= count || int(i) == song))
+            tasks.push_back(SongTask(i));
+    bool listsBuilt = !s.wordLists.empty();
+    for (const auto& list : s.wordLists)
+        if (!list->constructed()) listsBuilt = false;
+    if (!listsBuilt) tasks.push_back(WordListTask());
+    if (!s.sounds) tasks.push_back(SoundsTask());
+    if (s.promotions.empty()) tasks.push_back(PromotionsTask());
+    return tasks;
+}
+
 const std::vector<Ref<TextManager>>& WordLists() {
     Store& s = TheStore();
-    if (s.wordLists.empty()) {
-        for (int length = 2; length <= 8; ++length) {
-            auto list = std::make_unique<TextManager>();
-            list->fileAsset = TextAsset::Load("words/" + std::to_string(length) + ".txt");
-            s.wordListRefs.emplace_back(list.get());
-            s.wordLists.push_back(std::move(list));
-        }
-    }
+    if (s.wordLists.empty()) MakeWordLists(s, {});
     return s.wordListRefs;
 }
 
 Ref<SoundSet> Sounds() {
     Store& s = TheStore();
-    if (!s.sounds) {
-        s.sounds = std::make_unique<SoundSet>();
-        for (const char* name : {"Accept", "Action", "Side", "opaling", "Click"}) {
-            ClipLoad load = AudioClip::Load(Assets::Path(std::string("sounds/") + name + ".wav"));
-            s.sounds->audioNames.emplace_back(name);
-            s.sounds->audioClips.push_back(load.clip);
-        }
-    }
+    if (!s.sounds) MakeSounds(s, {});
     return s.sounds.get();
 }
 
@@ -158,11 +269,7 @@ Ref<Shop> ShopItems() {
 
 const std::vector<GameOverPromo::Project>& Promotions() {
     Store& s = TheStore();
-    if (s.promotions.empty())
-        s.promotions = {
-            {"Velmora: Side One", look::Cover(look::kPrimary, look::kBackgroundTop, 7)},
-            {"Lantern Road", look::Cover(look::kAccent, look::kPrimary, 21)},
-            {"Comet Parade Live", look::Cover(look::kSecondary, look::kBackground, 40)}};
+    if (s.promotions.empty()) s.promotions = MakePromotions();
     return s.promotions;
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/core/scene.h"
 #include "game/ui/game_over_texts.h"
 
 class GameEvent;
@@ -26,6 +27,11 @@ const std::vector<Ref<SongInfo>>& Songs();
 /// headers. Each song is loaded once a run. Logs nothing: returns what went wrong (each song
 /// that failed stays silent), so it may run off the main thread once `Songs()` has been read.
 [[nodiscard]] std::vector<std::string> LoadSongAudio(int songNumber);
+/// The slow data work a game scene still needs, for `SceneManager::SetLoadWork`: the word
+/// lists read and split, the audio `LoadSongAudio(MusicRandomizer::loadedSong)` would load, the
+/// sound effects and the promotions' covers. The work runs on the engine's loader threads; the
+/// store changes only in the tasks' finish steps, on the main thread.
+std::vector<LoadTask> GameSceneLoadWork();
 /// The word lists: entry k holds the words of k + 2 letters.
 const std::vector<Ref<TextManager>>& WordLists();
 /// The sound effects by name: "Accept", "Action", "Side", "opaling" and "Click".

@@ -1,13 +1,14 @@
 #include "engine/core/component.h"
 
-#include "engine/core/engine.h"
+#include "engine/core/engine_internal.h"
 #include "engine/core/game_object.h"
 
 Component::Component(const Component& o)
     : Object(o),
       receivesFrameSteps_(o.receivesFrameSteps_),
       cloneFn_(o.cloneFn_),
-      enabled_(o.enabled_) {}
+      enabled_(o.enabled_),
+      frameSteps_(o.frameSteps_) {}
 
 Component::~Component() = default;
 
@@ -27,7 +28,7 @@ bool Component::CompareTag(const std::string& t) const {
 void Component::SetEnabled(bool value) {
     if (enabled_ == value) return;
     enabled_ = value;
-    if (gameObject_ && !destroyed_) Engine::Current().OnEnabledChanged(this);
+    if (gameObject_ && !destroyed_) EngineInternal::OnEnabledChanged(this);
 }
 
 bool Component::isActiveAndEnabled() const {
@@ -35,13 +36,13 @@ bool Component::isActiveAndEnabled() const {
 }
 
 SequenceId Component::StartSequence(Sequence sequence) {
-    return Engine::Current().StartSequence(this, std::move(sequence));
+    return EngineInternal::StartSequence(this, std::move(sequence));
 }
 
 void Component::StopSequence(SequenceId id) {
-    Engine::Current().StopSequence(this, id);
+    EngineInternal::StopSequence(this, id);
 }
 
 void Component::StopAllSequences() {
-    if (runningSequences_ > 0) Engine::Current().StopAllSequences(this);
+    if (runningSequences_ > 0) EngineInternal::StopAllSequences(this);
 }

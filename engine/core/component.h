@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/object.h"
 #include "engine/core/sequence.h"
@@ -65,6 +67,10 @@ class Component : public Object {
 
   private:
     friend class GameObject;
+    /// Bits of `frameSteps_`.
+    enum FrameStep : uint8_t { FIXED_UPDATE = 1, UPDATE = 2, LATE_UPDATE = 4 };
+    template <class T>
+    static constexpr uint8_t FrameStepsOf();
     friend class Engine;
     using CloneFn = std::unique_ptr<Component> (*)(const Component&);
 
@@ -76,6 +82,20 @@ class Component : public Object {
     /// True between an `OnEnable` and the matching `OnDisable`.
     bool enabledState_ = false;
     bool inFrameList_ = false;
+    /// The frame steps this component's class defines; the engine visits only those. Set
+    /// when the component is added.
+    uint8_t frameSteps_ = FIXED_UPDATE | UPDATE | LATE_UPDATE;
     bool destroyed_ = false;
     int runningSequences_ = 0;
 };
+
+template <class T>
+constexpr uint8_t Component::FrameStepsOf() {
+    // A class that does not override a step names the base's function.
+    using Inherited = void (Component::*)();
+    uint8_t steps = 0;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), Inherited>) steps |= FIXED_UPDATE;
+    if constexpr (!std::is_same_v<decltype(&T::Update), Inherited>) steps |= UPDATE;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), Inherited>) steps |= LATE_UPDATE;
+    return steps;
+}

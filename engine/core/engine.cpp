@@ -5,21 +5,12 @@
 #include <unordered_set>
 
 #include "engine/core/component.h"
+#include "engine/core/engine_internal.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/scene_loader.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
-
-namespace {
-
-// An asynchronous load reports 0.3, 0.6 and 0.9 over three frames and completes in the fourth.
-constexpr int kAsyncLoadFrames = 3;
-
-// Sequence waits and fixed steps compare sums of frame times with float durations; this
-// absorbs their rounding (a float 0.1 is 1.5e-9 more than a tenth) and is far below a frame.
-constexpr double kTimeSlack = 1e-5;
-
-}  // namespace
 
 Engine::Engine() {
     assert(!current_ && "only one engine at a time");
@@ -29,6 +20,7 @@ Engine::Engine() {
 }
 
 Engine::~Engine() {
+    pendingLoad_.reset();  // waits for the loader threads
     std::vector<GameObject*> roots;
     for (const auto& o : objects_)
         if (o && !o->transform_->parent_) roots.push_back(o.get());
@@ -94,14 +86,14 @@ void Engine::RunFixedSteps() {
     const double step = Time::fixedDeltaTime;
     if (step <= 0) return;
     const float frameDelta = Time::deltaTime;
-    while (fixedClock_ + step <= Time::timeAsDouble + kTimeSlack) {
+    while (fixedClock_ + step <= Time::timeAsDouble + kEngineTimeSlack) {
         fixedClock_ += step;
         Time::fixedTime = fixedClock_;
         Time::deltaTime = Time::fixedDeltaTime;
-        const size_t n = frameList_.size();
+        const size_t n = fixedList_.size();
         for (size_t i = 0; i < n; ++i) {
-            Component* c = frameList_[i];
-            if (c && c->started_ && c->enabledState_) c->FixedUpdate();
+            Component* c = fixedList_[i];
+            if (c->started_ && c->enabledState_) c->FixedUpdate();
         }
         for (auto& m : modules_)
             m->FixedStep(Time::fixedDeltaTime);
@@ -112,115 +104,19 @@ void Engine::RunFixedSteps() {
 }
 
 void Engine::RunUpdates() {
-    const size_t n = frameList_.size();
+    const size_t n = updateList_.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = frameList_[i];
-        if (c && c->started_ && c->enabledState_) c->Update();
+        Component* c = updateList_[i];
+        if (c->started_ && c->enabledState_) c->Update();
     }
 }
 
 void Engine::RunLateUpdates() {
-    const size_t n = frameList_.size();
+    const size_t n = lateList_.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = frameList_[i];
-        if (c && c->started_ && c->enabledState_) c->LateUpdate();
+        Component* c = lateList_[i];
+        if (c->started_ && c->enabledState_) c->LateUpdate();
     }
-}
-
-void Engine::ResumeSequences() {
-    // Sequences started while this step runs wait for the next frame.
-    const size_t n = sequences_.size();
-    for (size_t i = 0; i < n; ++i) {
-        SequenceRun& run = *sequences_[i];
-        if (!run.root || run.stopped || run.running) continue;
-        bool due = false;
-        switch (run.wait) {
-            case SequenceRun::Wait::NEXT_FRAME:
-                due = Time::frameCount > run.waitFrame;
-                break;
-            case SequenceRun::Wait::SECONDS:
-                due = Time::frameCount > run.waitFrame &&
-                      Time::timeAsDouble + kTimeSlack >= run.resumeAt;
-                break;
-            case SequenceRun::Wait::NONE:
-                break;
-        }
-        if (due) Resume(run);
-    }
-}
-
-void Engine::Resume(SequenceRun& run) {
-    run.wait = SequenceRun::Wait::NONE;
-    run.running = true;
-    run.leaf.resume();
-    run.running = false;
-    if (run.root.done() || run.stopped) {
-        run.root.destroy();
-        run.root = {};
-        --run.owner->runningSequences_;
-        listsDirty_ = true;
-    }
-}
-
-// ---- timed sequences ----
-
-SequenceId Engine::StartSequence(Component* owner, Sequence sequence) {
-    Sequence::Handle h = sequence.Release();
-    if (!h) return 0;
-    if (!owner->gameObject_ || !owner->gameObject_->activeInHierarchy_) {
-        Log::Warning("Sequence: \"{}\" is inactive; the timed sequence was not started",
-                     owner->gameObject_ ? owner->gameObject_->name : std::string("?"));
-        h.destroy();
-        return 0;
-    }
-    auto run = std::make_unique<SequenceRun>();
-    run->id = nextSequenceId_++;
-    run->owner = owner;
-    run->root = h;
-    run->leaf = h;
-    h.promise().run = run.get();
-    SequenceRun* raw = run.get();
-    sequences_.push_back(std::move(run));
-    ++owner->runningSequences_;
-    Resume(*raw);
-    return raw->id;
-}
-
-void Engine::StopSequence(Component* owner, SequenceId id) {
-    for (auto& run : sequences_) {
-        if (run->id != id || run->owner != owner || !run->root) continue;
-        if (run->running) {
-            run->stopped = true;
-        } else {
-            run->root.destroy();
-            run->root = {};
-            --owner->runningSequences_;
-            listsDirty_ = true;
-        }
-        return;
-    }
-}
-
-void Engine::StopAllSequences(Component* owner) {
-    for (size_t i = 0; i < sequences_.size() && owner->runningSequences_ > 0; ++i) {
-        SequenceRun& run = *sequences_[i];
-        if (run.owner != owner || !run.root || run.stopped) continue;
-        if (run.running) {
-            run.stopped = true;  // ends when it next suspends
-        } else {
-            run.root.destroy();
-            run.root = {};
-            --owner->runningSequences_;
-            listsDirty_ = true;
-        }
-    }
-}
-
-size_t Engine::runningSequenceCount() const {
-    size_t n = 0;
-    for (const auto& run : sequences_)
-        if (run->root && !run->stopped) ++n;
-    return n;
 }
 
 // ---- objects and activation ----
@@ -379,7 +275,9 @@ void Engine::Enable(Component* c) {
     if (c->receivesFrameSteps_) {
         if (!c->inFrameList_) {
             c->inFrameList_ = true;
-            frameList_.push_back(c);
+            if (c->frameSteps_ & Component::FIXED_UPDATE) fixedList_.push_back(c);
+            if (c->frameSteps_ & Component::UPDATE) updateList_.push_back(c);
+            if (c->frameSteps_ & Component::LATE_UPDATE) lateList_.push_back(c);
         }
         if (!c->started_) startQueue_.push_back(c);
     }
@@ -480,8 +378,7 @@ void Engine::FlushDestroyed() {
         for (Component* c : doomed)
             c->destroyed_ = true;
         if (!doomed.empty()) {
-            std::erase_if(frameList_, [](Component* c) { return c && c->destroyed_; });
-            std::erase_if(startQueue_, [](Component* c) { return c->destroyed_; });
+            ForgetDestroyed();
             for (Component* c : doomed) {
                 auto& list = c->gameObject_->components_;
                 std::erase_if(list, [c](const auto& p) { return p.get() == c; });
@@ -489,6 +386,14 @@ void Engine::FlushDestroyed() {
         }
         if (!roots.empty()) DestroyNow(std::move(roots));
     }
+}
+
+void Engine::ForgetDestroyed() {
+    auto gone = [](Component* c) { return c->destroyed_; };
+    std::erase_if(fixedList_, gone);
+    std::erase_if(updateList_, gone);
+    std::erase_if(lateList_, gone);
+    std::erase_if(startQueue_, gone);
 }
 
 void Engine::DestroyNow(std::vector<GameObject*> roots) {
@@ -525,8 +430,7 @@ void Engine::DestroyNow(std::vector<GameObject*> roots) {
     for (GameObject* g : all)
         for (auto& c : g->components_)
             c->destroyed_ = true;
-    std::erase_if(frameList_, [](Component* c) { return c && c->destroyed_; });
-    std::erase_if(startQueue_, [](Component* c) { return c->destroyed_; });
+    ForgetDestroyed();
     // Detach the trees from parents that survive them.
     for (GameObject* r : roots) {
         Transform* p = r->transform_->parent_;
@@ -535,58 +439,6 @@ void Engine::DestroyNow(std::vector<GameObject*> roots) {
     for (GameObject* g : all)
         objects_[g->storeIndex_].reset();
     listsDirty_ = true;
-}
-
-// ---- scenes ----
-
-void Engine::RequestLoad(const std::string& name, std::shared_ptr<AsyncOperation> op) {
-    if (!SceneManager::IsRegistered(name)) {
-        Log::Error("Scene: \"{}\" is not a registered scene; nothing was loaded", name);
-        if (op) op->failed = true;
-        return;
-    }
-    pendingLoad_ = std::make_unique<PendingLoad>(PendingLoad{name, std::move(op), 0});
-}
-
-void Engine::RunPendingLoad() {
-    if (!pendingLoad_) return;
-    PendingLoad& load = *pendingLoad_;
-    if (load.op && load.framesWaited < kAsyncLoadFrames) {
-        ++load.framesWaited;
-        load.op->progress = std::min(0.9f, 0.3f * static_cast<float>(load.framesWaited));
-        return;
-    }
-    std::unique_ptr<PendingLoad> done = std::move(pendingLoad_);
-    ReplaceScene(done->name);
-    if (done->op) {
-        done->op->progress = 1.0f;
-        done->op->isDone = true;
-    }
-}
-
-bool Engine::LoadFirstScene(const std::string& name) {
-    if (!SceneManager::IsRegistered(name)) {
-        Log::Error("Scene: \"{}\" is not a registered scene; nothing was loaded", name);
-        return false;
-    }
-    ReplaceScene(name);
-    return true;
-}
-
-void Engine::ReplaceScene(const std::string& name) {
-    std::vector<GameObject*> doomed;
-    for (const auto& o : objects_)
-        if (o && !o->transform_->parent_ && o->sceneHandle_ == activeScene_.handle)
-            doomed.push_back(o.get());
-    DestroyNow(std::move(doomed));
-    FlushDestroyed();
-
-    activeScene_.name = name;
-    activeScene_.handle = nextSceneHandle_++;
-    SuspendActivation();
-    SceneManager::Build(name);
-    ResumeActivation();
-    CompactLists();
 }
 
 void Engine::CompactLists() {

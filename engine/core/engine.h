@@ -12,6 +12,7 @@
 
 class Component;
 class GameObject;
+class SceneLoader;
 
 /// The runtime: owns every object, runs the frame, schedules timed sequences and loads
 /// scenes. One engine is current at a time (tests make one per case).
@@ -51,7 +52,12 @@ class Engine {
     size_t objectCount() const;
     size_t runningSequenceCount() const;
 
-    // Used by GameObject, Component and the free functions; not for game code.
+    static constexpr int kKeptSceneHandle = -1;
+
+  private:
+    friend struct EngineInternal;
+
+    // Reached through EngineInternal (engine_internal.h) by the core's own classes.
     /// A new object, registered but dormant (inactive in the hierarchy) until the caller runs
     /// `OnActiveChanged` on it.
     GameObject* NewObject(std::string name, bool isTemplate);
@@ -66,7 +72,6 @@ class Engine {
     GameObject* FindActive(const std::string& name) const;
     std::vector<GameObject*> AllObjects() const;
     std::vector<GameObject*> RootsOf(int sceneHandle) const;
-    bool activationSuspended() const { return suspendActivation_ > 0; }
     void SuspendActivation() { ++suspendActivation_; }
     /// Ends a suspension; the last one runs the pending lifecycle steps of every active object.
     void ResumeActivation();
@@ -74,9 +79,7 @@ class Engine {
     void StopSequence(Component* owner, SequenceId id);
     void StopAllSequences(Component* owner);
     void RequestLoad(const std::string& name, std::shared_ptr<AsyncOperation> op);
-    static constexpr int kKeptSceneHandle = -1;
 
-  private:
     // The frame's steps, in order.
     void AdvanceTime(double realDelta);
     void RunStarts();
@@ -87,6 +90,7 @@ class Engine {
     void FlushDestroyed();
     void RunPendingLoad();
     void CompactLists();
+    void ForgetDestroyed();
 
     void WakeObject(GameObject* object);
     void Enable(Component* c);
@@ -102,7 +106,11 @@ class Engine {
 
     std::vector<std::unique_ptr<EngineModule>> modules_;
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; null once destroyed
-    std::vector<Component*> frameList_;                 // first-enable order; null once gone
+    // Components with frame steps, in first-enable order; each list holds only those whose
+    // class defines that step.
+    std::vector<Component*> fixedList_;
+    std::vector<Component*> updateList_;
+    std::vector<Component*> lateList_;
     std::vector<Component*> startQueue_;
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
@@ -123,6 +131,7 @@ class Engine {
         std::string name;
         std::shared_ptr<AsyncOperation> op;  // null for a plain load
         int framesWaited = 0;
+        std::unique_ptr<SceneLoader> loader;  // made at the end of the frame of the request
     };
     std::unique_ptr<PendingLoad> pendingLoad_;
 };

@@ -2,30 +2,29 @@
 
 #include <cassert>
 
-#include "engine/core/engine.h"
+#include "engine/core/engine_internal.h"
 #include "engine/core/log.h"
 
 GameObject::GameObject() = default;
 GameObject::~GameObject() = default;
 
 GameObject* GameObject::Create(std::string name) {
-    Engine& e = Engine::Current();
-    GameObject* o = e.NewObject(std::move(name), false);
-    e.OnActiveChanged(o);
+    GameObject* o = EngineInternal::NewObject(std::move(name), false);
+    EngineInternal::OnActiveChanged(o);
     return o;
 }
 
 GameObject* GameObject::CreateTemplate(std::string name) {
-    return Engine::Current().NewObject(std::move(name), true);
+    return EngineInternal::NewObject(std::move(name), true);
 }
 
 GameObject* GameObject::Find(const std::string& name) {
-    return Engine::Current().FindActive(name);
+    return EngineInternal::FindActive(name);
 }
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& tag) {
     std::vector<GameObject*> out;
-    for (GameObject* o : Engine::Current().AllObjects())
+    for (GameObject* o : EngineInternal::AllObjects())
         if (o->activeInHierarchy_ && o->tag == tag) out.push_back(o);
     return out;
 }
@@ -38,15 +37,17 @@ Scene* GameObject::scene() const {
 void GameObject::SetActive(bool value) {
     if (activeSelf_ == value) return;
     activeSelf_ = value;
-    if (!isTemplate_) Engine::Current().OnActiveChanged(this);
+    if (!isTemplate_) EngineInternal::OnActiveChanged(this);
 }
 
-Component* GameObject::Attach(std::unique_ptr<Component> c, Component::CloneFn clone) {
+Component* GameObject::Attach(std::unique_ptr<Component> c, Component::CloneFn clone,
+                              uint8_t frameSteps) {
     Component* raw = c.get();
     raw->gameObject_ = this;
     raw->cloneFn_ = clone;
+    raw->frameSteps_ = frameSteps;
     components_.push_back(std::move(c));
-    Engine::Current().OnComponentAdded(raw);
+    EngineInternal::OnComponentAdded(raw);
     return raw;
 }
 
@@ -62,15 +63,14 @@ GameObject* Instantiate(const GameObject* original) {
         Log::Error("Instantiate: the object to copy is null");
         return nullptr;
     }
-    Engine& e = Engine::Current();
-    GameObject* copy = e.CloneObject(original);
+    GameObject* copy = EngineInternal::CloneObject(original);
     // Without a parent the copy starts where the original is in the world.
     if (original->transform()->parent()) {
         copy->transform()->localPosition = original->transform()->position();
         copy->transform()->localRotation = original->transform()->rotation();
         copy->transform()->localScale = original->transform()->lossyScale();
     }
-    e.OnActiveChanged(copy);
+    EngineInternal::OnActiveChanged(copy);
     return copy;
 }
 
@@ -79,11 +79,10 @@ GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion
         Log::Error("Instantiate: the object to copy is null");
         return nullptr;
     }
-    Engine& e = Engine::Current();
-    GameObject* copy = e.CloneObject(original);
+    GameObject* copy = EngineInternal::CloneObject(original);
     copy->transform()->localPosition = position;
     copy->transform()->localRotation = rotation;
-    e.OnActiveChanged(copy);
+    EngineInternal::OnActiveChanged(copy);
     return copy;
 }
 
@@ -92,24 +91,23 @@ GameObject* Instantiate(const GameObject* original, Transform* parent, bool worl
         Log::Error("Instantiate: the object to copy is null");
         return nullptr;
     }
-    Engine& e = Engine::Current();
-    GameObject* copy = e.CloneObject(original);
+    GameObject* copy = EngineInternal::CloneObject(original);
     // The dormant copy wakes once, under its new parent.
     if (parent) copy->transform()->SetParent(parent, worldPositionStays);
-    e.OnActiveChanged(copy);
+    EngineInternal::OnActiveChanged(copy);
     return copy;
 }
 
 void Destroy(GameObject* object) {
-    if (object) Engine::Current().QueueDestroy(object);
+    if (object) EngineInternal::QueueDestroy(object);
 }
 
 void Destroy(Component* component) {
-    if (component) Engine::Current().QueueDestroy(component);
+    if (component) EngineInternal::QueueDestroy(component);
 }
 
 void DontDestroyOnLoad(GameObject* object) {
-    if (object) Engine::Current().KeepAcrossLoads(object);
+    if (object) EngineInternal::KeepAcrossLoads(object);
 }
 
 namespace detail {

@@ -70,7 +70,7 @@ class GameObject : public Object {
     friend class Transform;
     friend class Component;
     GameObject();
-    Component* Attach(std::unique_ptr<Component> c, Component::CloneFn clone);
+    Component* Attach(std::unique_ptr<Component> c, Component::CloneFn clone, uint8_t frameSteps);
     /// Takes the scene (and template state) of `parent` for this whole subtree.
     void AdoptScene(const GameObject* parent);
     template <class T, class F>
@@ -121,7 +121,8 @@ T* GameObject::AddComponent(Args&&... args) {
             return std::make_unique<T>(static_cast<const T&>(c));
         };
     }
-    return static_cast<T*>(Attach(std::make_unique<T>(std::forward<Args>(args)...), clone));
+    return static_cast<T*>(Attach(std::make_unique<T>(std::forward<Args>(args)...), clone,
+                                  Component::FrameStepsOf<T>()));
 }
 
 template <class T>

@@ -1,6 +1,7 @@
 #include "engine/core/log.h"
 
 #include <cstdio>
+#include <mutex>
 
 namespace {
 
@@ -13,6 +14,7 @@ struct LogState {
     bool echoInfo = true;
     bool echoWarnings = true;
     std::FILE* file = nullptr;
+    std::mutex mutex;
 };
 
 LogState& State() {
@@ -35,6 +37,7 @@ const char* Prefix(Log::Level level) {
 
 void Log::Write(Level level, std::string text) {
     LogState& s = State();
+    std::lock_guard lock(s.mutex);
     if (level == Level::ERROR) ++s.errors;
     if (level == Level::WARNING) ++s.warnings;
     bool echo = level == Level::INFO ? s.echoInfo : s.echoWarnings;
@@ -49,8 +52,12 @@ void Log::Write(Level level, std::string text) {
 
 bool Log::OpenFile(const std::string& path) {
     CloseFile();
-    State().file = std::fopen(path.c_str(), "w");
-    if (!State().file) {
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    {
+        std::lock_guard lock(State().mutex);
+        State().file = file;
+    }
+    if (!file) {
         Error("Log: cannot open log file \"{}\"", path);
         return false;
     }
@@ -58,33 +65,40 @@ bool Log::OpenFile(const std::string& path) {
 }
 
 void Log::CloseFile() {
+    std::lock_guard lock(State().mutex);
     if (State().file) std::fclose(State().file);
     State().file = nullptr;
 }
 
 void Log::SetEcho(bool infoToStderr, bool warningsToStderr) {
+    std::lock_guard lock(State().mutex);
     State().echoInfo = infoToStderr;
     State().echoWarnings = warningsToStderr;
 }
 
-const std::vector<Log::Line>& Log::Lines() {
+std::vector<Log::Line> Log::Lines() {
+    std::lock_guard lock(State().mutex);
     return State().lines;
 }
 
 bool Log::Contains(std::string_view text) {
+    std::lock_guard lock(State().mutex);
     for (const Line& l : State().lines)
         if (l.text.find(text) != std::string::npos) return true;
     return false;
 }
 
 int Log::ErrorCount() {
+    std::lock_guard lock(State().mutex);
     return State().errors;
 }
 int Log::WarningCount() {
+    std::lock_guard lock(State().mutex);
     return State().warnings;
 }
 
 void Log::Clear() {
+    std::lock_guard lock(State().mutex);
     State().lines.clear();
     State().errors = 0;
     State().warnings = 0;

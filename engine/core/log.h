@@ -7,7 +7,7 @@
 #include <vector>
 
 /// The debug log: lines with a level, kept in memory for tests and the run report, echoed to
-/// stderr and, when opened, to a log file.
+/// stderr and, when opened, to a log file. Safe to write from the engine's loader threads.
 class Log {
   public:
     enum class Level { INFO, WARNING, ERROR };
@@ -37,8 +37,8 @@ class Log {
     /// Whether info lines are echoed to stderr (warnings and errors always are).
     static void SetEcho(bool infoToStderr, bool warningsToStderr = true);
 
-    /// The most recent lines (a bounded window) and counts since the last `Clear`.
-    static const std::vector<Line>& Lines();
+    /// A copy of the most recent lines (a bounded window) and counts since the last `Clear`.
+    static std::vector<Line> Lines();
     static bool Contains(std::string_view text);
     static int ErrorCount();
     static int WarningCount();

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/engine.h"
+#include "engine/core/engine_internal.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 
@@ -125,7 +125,7 @@ int Transform::GetSiblingIndex() const {
         auto& s = parent_->children_;
         return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
     }
-    auto roots = Engine::Current().RootsOf(gameObject()->sceneHandle_);
+    auto roots = EngineInternal::RootsOf(gameObject()->sceneHandle_);
     return static_cast<int>(std::find(roots.begin(), roots.end(), gameObject()) - roots.begin());
 }
 
@@ -162,5 +162,5 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         SetRotation(worldRot);
         localScale = newParent ? DivideScale(worldScale, newParent->lossyScale()) : worldScale;
     }
-    if (Engine* e = Engine::TryCurrent()) e->OnActiveChanged(gameObject());
+    if (Engine::TryCurrent()) EngineInternal::OnActiveChanged(gameObject());
 }

@@ -1,5 +1,7 @@
 #include "game/games/words/text_manager.h"
 
+#include <utility>
+
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "game/core/run_digest.h"
@@ -15,16 +17,24 @@ const std::string& TextManager::SourceText() {
     return empty;
 }
 
-void TextManager::ConstructList() {
-    const std::string& text = SourceText();
-    wordList.clear();
+std::vector<std::string> TextManager::Split(const std::string& text) {
+    std::vector<std::string> words;
     size_t start = 0;
     for (size_t i = 0; i <= text.size(); ++i) {
         if (i == text.size() || text[i] == ' ' || text[i] == '\n') {
-            wordList.emplace_back(text, start, i - start);
+            words.emplace_back(text, start, i - start);
             start = i + 1;
         }
     }
+    return words;
+}
+
+void TextManager::ConstructList() {
+    UseList(Split(SourceText()));
+}
+
+void TextManager::UseList(std::vector<std::string> words) {
+    wordList = std::move(words);
     isConstructed = true;
 }
 

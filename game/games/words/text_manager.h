@@ -23,6 +23,10 @@ class TextManager : public Object {
     /// kept as they are: two separators in a row, or one at either end, give an empty entry,
     /// and a carriage return stays on the word before its line feed. Rebuilds on every call.
     virtual void ConstructList();
+    /// The pieces of `text` exactly as `ConstructList` splits them.
+    static std::vector<std::string> Split(const std::string& text);
+    /// Takes a list split from `fileAsset`'s text elsewhere (by a scene load), as if built.
+    void UseList(std::vector<std::string> words);
     /// Builds the list first if it has not been built.
     const std::vector<std::string>& GetWordList();
     /// A uniformly drawn entry; builds the list first when it holds no entry.

@@ -26,8 +26,9 @@ void RealWordGenerator::Start() {
 
 void RealWordGenerator::Initiate() {
     maxLength = int(wordsList.size());
+    // Lists are shared assets: one built by a scene load (or an earlier scene) is kept.
     for (const Ref<TextManager>& list : wordsList)
-        if (list) list->ConstructList();
+        if (list && !list->constructed()) list->ConstructList();
 }
 
 TextManager* RealWordGenerator::List(int index) {

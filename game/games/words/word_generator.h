@@ -34,7 +34,7 @@ class RealWordGenerator : public WordGenerator {
     /// `alphabet` that `GetLetter` uses.
     static inline const std::string alphabet = "abcdefghijklmnopqrstuvwxyz";
 
-    /// Sets `maxLength` and builds every list, in order.
+    /// Sets `maxLength` and builds every list not built yet, in order.
     void Initiate();
     /// A word of `gm.currentWordLength` letters; lengths past the last list draw from the
     /// last, lengths below 2 from the first.

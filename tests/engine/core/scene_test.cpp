@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
 #include "engine/core/scene.h"
 #include "tests/engine/core/recorder.h"
 
@@ -96,4 +103,106 @@ TEST_F(SceneTest, SequencesOfTheOldSceneStopWithIt) {
     Frames(3);
     EXPECT_EQ(Looper::ticks, at);
     EXPECT_EQ(engine.runningSequenceCount(), 0u);
+}
+
+namespace {
+
+// A scene whose load work the test holds back until it lets it go.
+struct HeldWork {
+    std::atomic<bool> release{false};
+    std::atomic<bool> workedOffMain{false};
+    std::vector<std::string> order;  // main thread only
+};
+
+SceneManager::PrepareFn HeldTasks(HeldWork& held, int count) {
+    return [&held, count] {
+        std::vector<LoadTask> tasks;
+        const std::thread::id main = std::this_thread::get_id();
+        for (int i = 0; i < count; ++i) {
+            auto result = std::make_shared<int>(0);
+            tasks.push_back(
+                {[&held, result, main, i, count] {
+                     // The last task waits; the others are done at once.
+                     while (i == count - 1 && !held.release)
+                         std::this_thread::yield();
+                     if (std::this_thread::get_id() != main) held.workedOffMain = true;
+                     *result = i + 1;
+                 },
+                 [&held, result] { held.order.push_back("finish " + std::to_string(*result)); }});
+        }
+        return tasks;
+    };
+}
+
+}  // namespace
+
+TEST_F(SceneTest, AsyncLoadWaitsForItsWorkOnTheLoaderThreadAndFinishesBeforeTheBuild) {
+    HeldWork held;
+    SceneManager::Register("Worked", [&held] {
+        held.order.push_back("build");
+        GameObject::Create("Worked Root");
+    });
+    SceneManager::SetLoadWork("Worked", HeldTasks(held, 4));
+    ASSERT_TRUE(engine.LoadFirstScene("First"));
+    held.release = true;  // a plain load runs the work at once
+    ASSERT_TRUE(engine.LoadFirstScene("Worked"));
+    EXPECT_EQ(held.order,
+              (std::vector<std::string>{"finish 1", "finish 2", "finish 3", "finish 4", "build"}));
+
+    held.order.clear();
+    held.release = false;
+    held.workedOffMain = false;
+    auto op = SceneManager::LoadSceneAsync("Worked");
+    Frames(20);  // of the load's 24 frames: the last would wait for the held task
+    EXPECT_FALSE(op->isDone) << "the last task is held";
+    EXPECT_TRUE(held.order.empty());
+    EXPECT_FLOAT_EQ(op->progress, 0.9f * 3 / 4) << "three of the four tasks are done";
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Worked");
+    held.release = true;
+    Frames(4);
+    EXPECT_FALSE(op->isDone) << "a load with work takes a fixed number of frames";
+    Frames(1);
+    ASSERT_TRUE(op->isDone);
+    EXPECT_TRUE(held.workedOffMain);
+    EXPECT_FLOAT_EQ(op->progress, 1.0f);
+    EXPECT_EQ(held.order,
+              (std::vector<std::string>{"finish 1", "finish 2", "finish 3", "finish 4", "build"}));
+    EXPECT_EQ(Log::ErrorCount(), 0);
+    SceneManager::SetLoadWork("Worked", nullptr);
+}
+
+TEST_F(SceneTest, PlainLoadRunsTheWorkBeforeTheBuildAtTheFrameEnd) {
+    HeldWork held;
+    held.release = true;
+    SceneManager::Register("Worked", [&held] { held.order.push_back("build"); });
+    SceneManager::SetLoadWork("Worked", HeldTasks(held, 2));
+    ASSERT_TRUE(engine.LoadFirstScene("First"));
+    SceneManager::LoadScene("Worked");
+    EXPECT_TRUE(held.order.empty()) << "nothing before the frame ends";
+    Frames(1);
+    EXPECT_EQ(held.order, (std::vector<std::string>{"finish 1", "finish 2", "build"}));
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Worked");
+    SceneManager::SetLoadWork("Worked", nullptr);
+}
+
+TEST_F(SceneTest, ALaterLoadDropsAPendingOneAndItsResults) {
+    HeldWork held;
+    SceneManager::Register("Worked", [&held] { held.order.push_back("build"); });
+    SceneManager::SetLoadWork("Worked", HeldTasks(held, 3));
+    ASSERT_TRUE(engine.LoadFirstScene("First"));
+    auto op = SceneManager::LoadSceneAsync("Worked");
+    Frames(4);
+    ASSERT_FALSE(op->isDone);
+    // The held task is in hand when the next load replaces this one; let it go shortly.
+    std::thread releaser([&held] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        held.release = true;
+    });
+    SceneManager::LoadScene("Second");
+    Frames(1);
+    releaser.join();
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Second");
+    EXPECT_TRUE(held.order.empty()) << "no finish step or build of the dropped load";
+    EXPECT_FALSE(op->isDone);
+    SceneManager::SetLoadWork("Worked", nullptr);
 }
