@@ -51,6 +51,9 @@ class Engine {
     Scene& activeScene() { return activeScene_; }
     size_t objectCount() const;
     size_t runningSequenceCount() const;
+    /// Every live object in creation order, templates and kept objects included: a read-only
+    /// view for reports and tools (game code finds objects by name or tag).
+    std::vector<GameObject*> AllObjects() const;
 
     static constexpr int kKeptSceneHandle = -1;
 
@@ -70,7 +73,6 @@ class Engine {
     void QueueDestroy(Component* component);
     void KeepAcrossLoads(GameObject* root);
     GameObject* FindActive(const std::string& name) const;
-    std::vector<GameObject*> AllObjects() const;
     std::vector<GameObject*> RootsOf(int sceneHandle) const;
     void SuspendActivation() { ++suspendActivation_; }
     /// Ends a suspension; the last one runs the pending lifecycle steps of every active object.

@@ -14,11 +14,11 @@ namespace {
 
 // An asynchronous load takes a fixed number of loading frames, so that runs with fixed frame
 // times (headless) play out the same whatever the machine: three without load work, as many as
-// a window shows in 0.4 s with it. Each loading frame waits up to 2.5 ms for the loader; the last
+// a window shows in 0.2 s with it. Each loading frame waits up to 2.5 ms for the loader; the last
 // one waits for all of it, which only takes long when the work outlasts those waits. The next
 // frame activates the scene and does nothing else.
 constexpr int kAsyncLoadFrames = 3;
-constexpr int kAsyncWorkLoadFrames = 24;
+constexpr int kAsyncWorkLoadFrames = 12;
 constexpr std::chrono::microseconds kLoadFrameWait{2500};
 
 struct SceneEntry {

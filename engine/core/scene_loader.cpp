@@ -5,9 +5,9 @@
 
 namespace {
 
-// Enough for the game's three songs to decode side by side; each thread holds one task's
-// buffers at a time, so fewer threads means a lower memory peak and a longer load.
-constexpr size_t kMaxThreads = 3;
+// Two tasks side by side (the word lists are the longest); each thread holds one task's buffers
+// at a time, so fewer threads means a lower memory peak and a longer load.
+constexpr size_t kMaxThreads = 2;
 
 }  // namespace
 

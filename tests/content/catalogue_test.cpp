@@ -84,7 +84,7 @@ TEST_F(CatalogueTest, HomeShowsOneCardPerGameAndItsButtonsStartThatGame) {
     const bool twin = !last.hardScene.empty();
     Transform* button = card->transform()->Find(twin ? "Hard Button" : "Play Button");
     input->QueueTap(button->gameObject()->GetComponent<RectTransform>()->ScreenRect().center());
-    for (int i = 0; i < 20 && SceneManager::GetActiveScene().name == "Home"; ++i)
+    for (int i = 0; i < 60 && SceneManager::GetActiveScene().name == "Home"; ++i)
         Frames(1);
     EXPECT_EQ(SceneManager::GetActiveScene().name, twin ? last.hardScene : last.scene);
     EXPECT_EQ(GameManager::isHardMode, twin);

@@ -120,7 +120,7 @@ TEST_F(ScenesTest, HomeStartsEachModeWithTheChosenSong) {
     EXPECT_TRUE(Showing("Loading Panel"));
     EXPECT_TRUE(GameManager::isHardMode);
     EXPECT_EQ(MusicRandomizer::loadedSong, 3) << "a number past the list: a random song";
-    // A load with work (every song, for a random one) takes a fixed 24 frames.
+    // A load with work (every song, for a random one) takes a fixed 12 frames.
     for (int i = 0; i < 30 && SceneManager::GetActiveScene().name == "Home"; ++i)
         Frames(1);
     EXPECT_EQ(SceneManager::GetActiveScene().name, "WordCircleHard");

@@ -153,13 +153,13 @@ TEST_F(SceneTest, AsyncLoadWaitsForItsWorkOnTheLoaderThreadAndFinishesBeforeTheB
     held.release = false;
     held.workedOffMain = false;
     auto op = SceneManager::LoadSceneAsync("Worked");
-    Frames(20);  // of the load's 24 frames: the last would wait for the held task
+    Frames(10);  // of the load's 12 frames: the last would wait for the held task
     EXPECT_FALSE(op->isDone) << "the last task is held";
     EXPECT_TRUE(held.order.empty());
     EXPECT_FLOAT_EQ(op->progress, 0.9f * 3 / 4) << "three of the four tasks are done";
     EXPECT_EQ(SceneManager::GetActiveScene().name, "Worked");
     held.release = true;
-    Frames(4);
+    Frames(2);
     EXPECT_FALSE(op->isDone) << "a load with work takes a fixed number of frames";
     Frames(1);
     ASSERT_TRUE(op->isDone);
