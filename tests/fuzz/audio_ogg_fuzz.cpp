@@ -9,6 +9,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/clip_decoders.h"
 #include "engine/core/log.h"
+#include "tests/fuzz/quiet_log.h"
 
 namespace {
 
@@ -59,11 +60,7 @@ std::string Repaired(std::string ogg) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        Log::SetEcho(false, false);
-        return true;
-    }();
-    (void)quiet;
+    QuietLog();
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     Check(DecodeOgg(bytes, kMaxFrames));
     Check(DecodeOgg(Repaired(bytes), kMaxFrames));

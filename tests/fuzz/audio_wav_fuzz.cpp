@@ -8,13 +8,10 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/clip_decoders.h"
 #include "engine/core/log.h"
+#include "tests/fuzz/quiet_log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        Log::SetEcho(false, false);
-        return true;
-    }();
-    (void)quiet;
+    QuietLog();
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     DecodedAudio d = DecodeWav(bytes);
     if (d.error.empty()) {

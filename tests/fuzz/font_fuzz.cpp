@@ -7,13 +7,10 @@
 #include "engine/core/log.h"
 #include "engine/render/font.h"
 #include "engine/render/text_layout.h"
+#include "tests/fuzz/quiet_log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        Log::SetEcho(false, false);
-        return true;
-    }();
-    (void)quiet;
+    QuietLog();
     std::string bytes(reinterpret_cast<const char*>(data), size);
     std::shared_ptr<const Font> font = Font::FromBytes(std::move(bytes), "fuzz.ttf");
     if (!font) {

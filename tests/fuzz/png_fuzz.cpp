@@ -6,13 +6,10 @@
 
 #include "engine/core/log.h"
 #include "engine/render/texture.h"
+#include "tests/fuzz/quiet_log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        Log::SetEcho(false, false);
-        return true;
-    }();
-    (void)quiet;
+    QuietLog();
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     std::shared_ptr<Texture> t = Texture::Decode(bytes, "fuzz.png");
     if (!t) {

@@ -9,6 +9,7 @@
 #include "engine/core/random.h"
 #include "game/games/words/text_manager.h"
 #include "game/lyrics/lyric_manager.h"
+#include "tests/fuzz/quiet_log.h"
 
 namespace {
 
@@ -30,11 +31,7 @@ void CheckSplit(const std::vector<std::string>& entries, std::string_view text, 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        Log::SetEcho(false, false);
-        return true;
-    }();
-    (void)quiet;
+    QuietLog();
     const std::string text(reinterpret_cast<const char*>(data), size);
     Random::InitState(static_cast<uint32_t>(size));
 
