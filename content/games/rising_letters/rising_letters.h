@@ -20,8 +20,7 @@ void BuildRisingLetters(bool hardMode);
 void DrawRisingLettersCard(GameObject* icon);
 
 /// Presses the glowing letter (the game's own `LetterSpawner::NextLetter`) where the camera
-/// shows it, once it is clear of the HUD and the word panel; a press every third frame at most,
-/// so that each is down for a frame and up the next.
+/// shows it, once it is clear of the HUD and the word panel; about five presses a second.
 class RisingLettersBot : public GameBot {
   public:
     void Play(AutoplayBot& hands) override;

@@ -9,9 +9,15 @@
 #include "game/games/rising_letters/letter_spawner.h"
 
 namespace content {
+namespace {
+
+// About five presses a second: quick, but a hand's pace.
+constexpr int kFramesBetweenPresses = 12;
+
+}  // namespace
 
 void RisingLettersBot::Play(AutoplayBot& hands) {
-    if (Time::frameCount - lastTapFrame_ < 3) return;
+    if (Time::frameCount - lastTapFrame_ < kFramesBetweenPresses) return;
     GameObject* spawnerObject = GameObject::Find("Letter Spawner");
     const LetterSpawner* spawner =
         spawnerObject ? spawnerObject->GetComponent<LetterSpawner>() : nullptr;
