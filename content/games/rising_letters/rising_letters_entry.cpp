@@ -27,7 +27,7 @@ void DrawRisingLettersCard(GameObject* icon) {
     };
     const Letter letters[] = {{"S", {0.06f, 0.08f}, {0.40f, 0.42f}, false},
                               {"U", {0.56f, 0.22f}, {0.94f, 0.60f}, false},
-                              {"N", {0.22f, 0.50f}, {0.70f, 0.98f}, true}};
+                              {"N", {0.24f, 0.46f}, {0.68f, 0.90f}, true}};
     for (const Letter& l : letters) {
         GameObject* o = look::Node(icon, l.text, l.min, l.max);
         if (l.glow) {
@@ -36,7 +36,7 @@ void DrawRisingLettersCard(GameObject* icon) {
         }
         GameObject* label = look::Node(o, "Label", {0, 0}, {1, 1});
         Text* t =
-            look::Label(label, l.text, l.glow ? 60 : 44, l.glow ? look::kAccent : look::kInkSoft);
+            look::Label(label, l.text, l.glow ? 52 : 40, l.glow ? look::kAccent : look::kInkSoft);
         t->wrap = false;
     }
 }
