@@ -30,10 +30,6 @@ void DrawRisingLettersCard(GameObject* icon) {
                               {"N", {0.24f, 0.46f}, {0.68f, 0.90f}, true}};
     for (const Letter& l : letters) {
         GameObject* o = look::Node(icon, l.text, l.min, l.max);
-        if (l.glow) {
-            GameObject* halo = look::Node(o, "Halo", {0.08f, 0.08f}, {0.92f, 0.92f});
-            look::Fill(halo, {1, 0.78f, 0.27f, 0.35f})->sprite = look::Disc();
-        }
         GameObject* label = look::Node(o, "Label", {0, 0}, {1, 1});
         Text* t =
             look::Label(label, l.text, l.glow ? 52 : 40, l.glow ? look::kAccent : look::kInkSoft);
