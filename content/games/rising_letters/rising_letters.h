@@ -1,0 +1,32 @@
+#pragma once
+
+#include <memory>
+
+#include "content/bots/game_bot.h"
+#include "content/catalogue.h"
+
+class GameObject;
+
+namespace content {
+
+/// The rising letters' catalogue line.
+GameEntry RisingLettersGame();
+
+/// The rising letters game on the shared rig; `hardMode` marks the scene as a hard-mode one
+/// (the shorter countdown and its own high score).
+void BuildRisingLetters(bool hardMode);
+
+/// Letters climbing a column, one of them glowing, for the Home card.
+void DrawRisingLettersCard(GameObject* icon);
+
+/// Presses the glowing letter (the game's own `LetterSpawner::NextLetter`) where the camera
+/// shows it, once it is clear of the HUD and the word panel; about five presses a second.
+class RisingLettersBot : public GameBot {
+  public:
+    void Play(AutoplayBot& hands) override;
+
+  private:
+    int lastTapFrame_ = -100;
+};
+
+}  // namespace content

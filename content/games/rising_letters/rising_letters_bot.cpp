@@ -1,0 +1,36 @@
+#include "content/bots/autoplay.h"
+#include "content/games/rising_letters/rising_letters.h"
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/render/camera.h"
+#include "engine/render/screen.h"
+#include "game/games/rising_letters/letter_node.h"
+#include "game/games/rising_letters/letter_spawner.h"
+
+namespace content {
+namespace {
+
+// About five presses a second: quick, but a hand's pace.
+constexpr int kFramesBetweenPresses = 12;
+
+}  // namespace
+
+void RisingLettersBot::Play(AutoplayBot& hands) {
+    if (Time::frameCount - lastTapFrame_ < kFramesBetweenPresses) return;
+    GameObject* spawnerObject = GameObject::Find("Letter Spawner");
+    const LetterSpawner* spawner =
+        spawnerObject ? spawnerObject->GetComponent<LetterSpawner>() : nullptr;
+    const LetterNode* next = spawner ? spawner->NextLetter() : nullptr;
+    Camera* cam = Camera::main();
+    if (!next || !cam) return;
+    const Vector3 p = cam->WorldToScreenPoint(next->transform()->position());
+    // The HUD covers the top of the screen and the word panel the bottom: presses there are
+    // the UI's. The letter rises on into the clear band or wraps round to it.
+    const float h = static_cast<float>(Screen::height());
+    if (p.z <= 0 || p.y < 0.2f * h || p.y > 0.8f * h) return;
+    hands.TapAt({p.x, p.y});
+    lastTapFrame_ = Time::frameCount;
+}
+
+}  // namespace content
