@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+
+#include "content/bots/game_bot.h"
+#include "content/catalogue.h"
+
+class GameObject;
+
+namespace content {
+
+/// The pillars' catalogue line.
+GameEntry PillarsGame();
+
+/// Rows of pillars on the beat, dodged by a soul steered with the finger; `hardMode` marks the
+/// scene as the hard twin (the shorter countdown and its own high score).
+void BuildPillars(bool hardMode);
+
+/// Three pillars and the soul between them, for the Home card.
+void DrawPillarsCard(GameObject* icon);
+
+/// Holds the pointer on the input surface and moves it over the open lane nearest the soul
+/// whenever the coming row blocks the soul's lane (the spawner's own query).
+class PillarsBot : public GameBot {
+  public:
+    void Play(AutoplayBot& hands) override;
+
+  private:
+    bool holding_ = false;
+    float targetX_ = 0;
+};
+
+}  // namespace content
