@@ -19,15 +19,15 @@ void BuildPillars(bool hardMode);
 /// Three pillars and the soul between them, for the Home card.
 void DrawPillarsCard(GameObject* icon);
 
-/// Holds the pointer on the input surface and moves it over the open lane nearest the soul
-/// whenever the coming row blocks the soul's lane (the spawner's own query).
+/// Taps the input surface over the open lane nearest the soul whenever the coming row blocks
+/// the soul's lane (the spawner's own query), until the soul is there.
 class PillarsBot : public GameBot {
   public:
     void Play(AutoplayBot& hands) override;
 
   private:
-    bool holding_ = false;
     float targetX_ = 0;
+    int lastTapFrame_ = -100;
 };
 
 }  // namespace content

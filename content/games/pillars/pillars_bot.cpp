@@ -3,8 +3,8 @@
 #include "content/bots/autoplay.h"
 #include "content/games/pillars/pillars.h"
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
-#include "engine/input/input_module.h"
 #include "engine/render/camera.h"
 #include "game/games/drag/soul_controller.h"
 #include "game/games/rhythm/pillar_spawner.h"
@@ -26,7 +26,7 @@ void PillarsBot::Play(AutoplayBot& hands) {
     const PillarSpawner* spawner =
         spawnerObject ? spawnerObject->GetComponent<PillarSpawner>() : nullptr;
     Camera* cam = Camera::main();
-    if (!soulObject || !spawner || !cam || !hands.input()) return;
+    if (!soulObject || !spawner || !cam) return;
     const Vector3 soul = soulObject->transform()->position();
     // Pillars that have passed the soul no longer matter.
     const float behind = soul.z - 0.6f;
@@ -40,14 +40,13 @@ void PillarsBot::Play(AutoplayBot& hands) {
         }
         targetX_ = best;
     }
-    const Vector3 p = cam->WorldToScreenPoint({targetX_, SoulController::kHeight, -2});
-    const Vector2 pixel{p.x, p.y};
-    if (!holding_) {
-        hands.input()->QueuePointerDown(pixel);
-        holding_ = true;
-    } else {
-        hands.input()->QueuePointerMove(pixel);
-    }
+    // Taps on the target: each press pulls the soul a third of the way there, and the release
+    // that follows, on the very point pressed, swipes nothing. So no press outlasts the bot's
+    // playing time and holds up the panels' buttons.
+    if (std::fabs(soul.x - targetX_) < 0.02f || Time::frameCount - lastTapFrame_ < 2) return;
+    const Vector3 p = cam->WorldToScreenPoint({targetX_, SoulController::kHeight, soul.z});
+    hands.TapAt({p.x, p.y});
+    lastTapFrame_ = Time::frameCount;
 }
 
 }  // namespace content

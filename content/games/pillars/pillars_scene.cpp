@@ -10,6 +10,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/text_mesh.h"
+#include "game/core/game_manager.h"
 #include "game/games/drag/center_drag.h"
 #include "game/games/drag/soul_controller.h"
 #include "game/games/rhythm/pillar_move.h"
@@ -71,7 +72,6 @@ void BuildPillars(bool hardMode) {
     // Objects
     GameObject* floor = CreatePrimitive(PrimitiveType::PLANE, "Stage Floor");
     GameObject* runway = CreatePrimitive(PrimitiveType::CUBE, "Runway");
-    GameObject* finishLine = CreatePrimitive(PrimitiveType::CUBE, "Dodge Line");
     GameObject* surface = GameObject::Create("Input Surface");
     GameObject* soul = CreatePrimitive(PrimitiveType::SPHERE, "Soul");
     GameObject* pools = GameObject::Create("Pools");
@@ -85,8 +85,8 @@ void BuildPillars(bool hardMode) {
 
     // Components and values
     // Behind and above the soul, looking down the lanes at the coming rows.
-    rig.camera->transform()->localPosition = {0, 8, -11};
-    rig.camera->transform()->SetEulerAngles({24, 0, 0});
+    rig.camera->transform()->localPosition = {0, 6.5f, -9.5f};
+    rig.camera->transform()->SetEulerAngles({15, 0, 0});
 
     floor->transform()->localPosition = {0, 0, 20};
     floor->transform()->localScale = {8, 1, 8};
@@ -102,11 +102,6 @@ void BuildPillars(bool hardMode) {
     for (int lane = -3; lane <= 3; ++lane)
         Part(runway, PrimitiveType::CUBE, "Lane", {float(lane) / 7.2f, 0.6f, 0},
              {0.06f / 7.2f, 1, 1}, Color::Rgb255(84, 72, 158), false);
-    finishLine->transform()->localPosition = {0, 0.03f, -2.6f};
-    finishLine->transform()->localScale = {7.2f, 0.02f, 0.08f};
-    auto* lineLook = finishLine->GetComponent<MeshRenderer>();
-    lineLook->material.color = look::kAccent;
-    lineLook->material.lit = false;
 
     // The finger's ray lands on this plane at the soul's height; it is a trigger, so only the
     // ray and no body ever meets it.
@@ -169,14 +164,16 @@ void BuildPillars(bool hardMode) {
     dragInput->drag = CenterDrag::DragType::INPUT_PLATFORM;
     dragInput->inputLayer = 1 << kInputLayer;
 
-    title->transform()->localPosition = {0, 9.5f, kSpawnZ + 4};
+    // The game's name painted on the runway, where the rows start.
+    title->transform()->localPosition = {0, 0.05f, kSpawnZ - 3};
+    title->transform()->SetEulerAngles({90, 0, 0});
     auto* titleText = title->AddComponent<TextMesh>();
-    titleText->text = hardMode ? "PILLARS  HARD" : "PILLARS";
+    titleText->text = hardMode ? "PILLARS HARD" : "PILLARS";
     titleText->fontSize = 64;
-    titleText->characterSize = 0.25f;
+    titleText->characterSize = 0.2f;
     titleText->anchor = TextAnchor::MIDDLE_CENTER;
     titleText->alignment = TextAlignment::CENTER;
-    titleText->color = look::kAccent;
+    titleText->color = {look::kAccent.r, look::kAccent.g, look::kAccent.b, 0.6f};
 
     look::Label(hint, "Drag to steer the light between the pillars", 24, look::kInkSoft);
 

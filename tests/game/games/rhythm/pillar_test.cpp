@@ -229,7 +229,8 @@ TEST_F(PillarTest, VelocityPillarsTravelOnWithoutEnd) {
 }
 
 TEST_F(PillarTest, NothingMovesOrSpawnsWhilePaused) {
-    Frames(150);
+    // The clock starts at 0, so the first bar it sees after it started is bar 2.
+    Frames(260);
     ASSERT_FALSE(spawner->lastRow.empty());
     GameObject* p = spawner->lastRow.front().get();
     const Vector3 at = p->transform()->position();
