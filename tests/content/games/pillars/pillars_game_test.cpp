@@ -106,7 +106,6 @@ TEST_F(PillarsGameTest, AutoplayDodgesForAboutAMinuteThenLetsTheGameEnd) {
     EXPECT_GT(gamesOverAt, 60 * 40) << "it dodges for the bot's playing time";
     EXPECT_GE(GameData::highScoreHard, 15);
     EXPECT_EQ(Log::ErrorCount(), 0);
-                GameData::highScoreHard);
 }
 
 }  // namespace
