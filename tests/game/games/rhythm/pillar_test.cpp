@@ -151,7 +151,13 @@ TEST_F(PillarTest, RowsOnTheGridWithAPauseThatTakesOneRowOffIt) {
         for (int i = 0; i < int(std::lround(seconds / kFrame)); ++i)
             frame();
     };
+    // The clock's song plays along; the game's pause pauses it, while the DSP clock runs on.
+    AudioSource* song = NewSource(Tone(220, 2), "song");
+    song->loop = true;
+    song->Play();
+    clock->src = song;
     run(7.0f);
+    ASSERT_TRUE(song->isPlaying());
     // Pause a second into a travel, for two and a half seconds: a bar line passes meanwhile.
     for (PillarMove* m : Copies("Pillar"))
         if (m->gameObject()->activeSelf()) paused.insert(m);
@@ -160,9 +166,11 @@ TEST_F(PillarTest, RowsOnTheGridWithAPauseThatTakesOneRowOffIt) {
     SetPaused(true);
     run(2.5f);
     EXPECT_EQ(rows, rowsBeforePause) << "no rows while paused";
+    EXPECT_FALSE(song->isPlaying());
     SetPaused(false);
     run(0.1f);
     EXPECT_EQ(rows, rowsBeforePause + 1) << "the bars that passed give one row";
+    EXPECT_TRUE(song->isPlaying());
     run(6.0f);
 
     ASSERT_GE(arrivals.size(), 5u);
