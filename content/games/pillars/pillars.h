@@ -4,6 +4,7 @@
 
 #include "content/bots/game_bot.h"
 #include "content/catalogue.h"
+#include "engine/math/vector.h"
 
 class GameObject;
 
@@ -19,7 +20,11 @@ void BuildPillars(bool hardMode);
 /// Three pillars and the soul between them, for the Home card.
 void DrawPillarsCard(GameObject* icon);
 
-/// Taps the input surface over the open lane nearest the soul whenever the coming row blocks
+/// The screen point that steers the soul towards world x `x`: the drag measures the finger
+/// at the camera's depth plane, so this is the pixel over that plane's point at `x`.
+Vector2 PillarsPointerFor(float x);
+
+/// Taps the screen over the open lane nearest the soul whenever the coming row blocks
 /// the soul's lane (the spawner's own query), until the soul is there.
 class PillarsBot : public GameBot {
   public:

@@ -6,10 +6,21 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
-#include "game/games/drag/soul_controller.h"
 #include "game/games/rhythm/pillar_spawner.h"
 
 namespace content {
+namespace {}  // namespace
+
+Vector2 PillarsPointerFor(float x) {
+    const Camera* cam = Camera::main();
+    if (!cam) return {0, 0};
+    const Transform* t = cam->transform();
+    // The drag's depth is minus the camera's z; the camera looks along +z, turned only about x.
+    const Vector3 onPlane = t->position() + t->forward() * -t->position().z + t->right() * x;
+    const Vector3 p = cam->WorldToScreenPoint(onPlane);
+    return {p.x, p.y};
+}
+
 namespace {
 
 // A pillar closer than this to the soul's centre (in x) would touch it: half a pillar, the
@@ -25,8 +36,7 @@ void PillarsBot::Play(AutoplayBot& hands) {
     GameObject* spawnerObject = GameObject::Find("Pillar Spawner");
     const PillarSpawner* spawner =
         spawnerObject ? spawnerObject->GetComponent<PillarSpawner>() : nullptr;
-    Camera* cam = Camera::main();
-    if (!soulObject || !spawner || !cam) return;
+    if (!soulObject || !spawner) return;
     const Vector3 soul = soulObject->transform()->position();
     // Pillars that have passed the soul no longer matter.
     const float behind = soul.z - 0.6f;
@@ -40,12 +50,10 @@ void PillarsBot::Play(AutoplayBot& hands) {
         }
         targetX_ = best;
     }
-    // Taps on the target: each press pulls the soul a third of the way there, and the release
-    // that follows, on the very point pressed, swipes nothing. So no press outlasts the bot's
-    // playing time and holds up the panels' buttons.
+    // Taps on the target: each press pulls the soul a third of the way there. No press
+    // outlasts the bot's playing time and holds up the panels' buttons.
     if (std::fabs(soul.x - targetX_) < 0.02f || Time::frameCount - lastTapFrame_ < 2) return;
-    const Vector3 p = cam->WorldToScreenPoint({targetX_, SoulController::kHeight, soul.z});
-    hands.TapAt({p.x, p.y});
+    hands.TapAt(PillarsPointerFor(targetX_));
     lastTapFrame_ = Time::frameCount;
 }
 

@@ -21,8 +21,6 @@
 namespace content {
 namespace {
 
-// The layer of the invisible surface the finger's ray lands on.
-constexpr int kInputLayer = 8;
 // Where rows start and where they leave the stage (just in front of the camera).
 constexpr float kSpawnZ = 26;
 constexpr float kEndZ = -7;
@@ -72,7 +70,6 @@ void BuildPillars(bool hardMode) {
     // Objects
     GameObject* floor = CreatePrimitive(PrimitiveType::PLANE, "Stage Floor");
     GameObject* runway = CreatePrimitive(PrimitiveType::CUBE, "Runway");
-    GameObject* surface = GameObject::Create("Input Surface");
     GameObject* soul = CreatePrimitive(PrimitiveType::SPHERE, "Soul");
     GameObject* pools = GameObject::Create("Pools");
     GameObject* spawnerObject = GameObject::Create("Pillar Spawner");
@@ -102,14 +99,6 @@ void BuildPillars(bool hardMode) {
     for (int lane = -3; lane <= 3; ++lane)
         Part(runway, PrimitiveType::CUBE, "Lane", {float(lane) / 7.2f, 0.6f, 0},
              {0.06f / 7.2f, 1, 1}, Color::Rgb255(84, 72, 158), false);
-
-    // The finger's ray lands on this plane at the soul's height; it is a trigger, so only the
-    // ray and no body ever meets it.
-    surface->layer = kInputLayer;
-    surface->transform()->localPosition = {0, SoulController::kHeight, 5};
-    auto* surfaceBox = surface->AddComponent<BoxCollider>();
-    surfaceBox->size = {40, 0.01f, 60};
-    surfaceBox->isTrigger = true;
 
     soul->tag = "Player";
     soul->transform()->localPosition = {0, SoulController::kHeight, -2};
@@ -161,8 +150,8 @@ void BuildPillars(bool hardMode) {
     spawner->radius = 4;
 
     auto* dragInput = drag->AddComponent<CenterDrag>();
-    dragInput->drag = CenterDrag::DragType::INPUT_PLATFORM;
-    dragInput->inputLayer = 1 << kInputLayer;
+    // The soul runs towards the finger and stops when it lifts.
+    dragInput->drag = CenterDrag::DragType::TARGETED;
 
     // The game's name painted on the runway, where the rows start.
     title->transform()->localPosition = {0, 0.05f, kSpawnZ - 3};
@@ -187,7 +176,6 @@ void BuildPillars(bool hardMode) {
 
     // References
     mover->gm = rig.rules;
-    mover->inputPlatform = surfaceBox;
     gateReward->reward = rowDodged;
     spawner->pooler = pooler;
     spawner->timing = rig.music->GetComponent<MusicTiming>();

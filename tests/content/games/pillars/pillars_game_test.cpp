@@ -5,14 +5,13 @@
 #include <string>
 
 #include "content/bots/autoplay.h"
+#include "content/games/pillars/pillars.h"
 #include "engine/core/transform.h"
 #include "engine/platform/files.h"
-#include "engine/render/camera.h"
 #include "engine/ui/text.h"
 #include "game/core/game_data.h"
 #include "game/core/game_manager.h"
 #include "game/core/user_data.h"
-#include "game/games/drag/soul_controller.h"
 #include "game/games/rhythm/pillar_spawner.h"
 #include "tests/content/content_fixture.h"
 
@@ -20,13 +19,13 @@ namespace {
 
 class PillarsGameTest : public ContentTest {
   protected:
-    /// Holds the pointer over world x `x` on the soul's line (the drag's input surface).
+    /// Holds the pointer where it steers the soul to world x `x`.
     void DragTo(float x) {
-        Vector3 p = Camera::main()->WorldToScreenPoint({x, SoulController::kHeight, -2});
+        const Vector2 p = content::PillarsPointerFor(x);
         if (!holding_)
-            input->QueuePointerDown({p.x, p.y});
+            input->QueuePointerDown(p);
         else
-            input->QueuePointerMove({p.x, p.y});
+            input->QueuePointerMove(p);
         holding_ = true;
     }
 
