@@ -1,6 +1,7 @@
 #include "content/catalogue.h"
 
 #include "content/bots/game_bot.h"
+#include "content/games/pillars/pillars.h"
 #include "content/games/rising_letters/rising_letters.h"
 #include "content/games/word_circle/word_circle.h"
 
@@ -14,6 +15,7 @@ const std::vector<GameEntry>& Catalogue() {
         std::vector<GameEntry> g;
         g.push_back(WordCircleGame());
         g.push_back(RisingLettersGame());
+        g.push_back(PillarsGame());
         return g;
     }();
     return games;
