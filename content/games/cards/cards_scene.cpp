@@ -34,8 +34,11 @@ namespace {
 constexpr const char* kCardTag = "card";
 // The cards' height: they hover over their shadows on the floor.
 constexpr float kCardHeight = 0.7f;
-// The middle of the 4 x 4 grid (cards 2 apart in x, 4 apart in z), where the camera looks.
-constexpr Vector3 kGridMiddle{3, 0, 5.5f};
+// The middle of the 4 x 4 grid (cards 2 apart in x, 4 apart in z).
+constexpr Vector3 kGridMiddle{3, 0, 6};
+// Where the camera looks: beyond the middle, so that the grid sits low on the screen, clear
+// of the HUD.
+constexpr Vector3 kLookAt{3, 0, 9};
 // A knocked cap gives back two seconds: caps come every 1.5 s at first and faster later, so a
 // player who keeps up gains time, while a grid left to fill up lets the countdown run out.
 constexpr int kSecondsPerCap = 2;
@@ -86,7 +89,7 @@ void BuildCards(bool hardMode) {
 
     // Objects
     GameObject* floor = CreatePrimitive(PrimitiveType::PLANE, "Stage Floor");
-    GameObject* lookAt = GameObject::Create("Grid Middle");
+    GameObject* lookAt = GameObject::Create("Camera Aim");
     GameObject* cards = GameObject::Create("Card Grid");
     GameObject* hub = GameObject::Create("Match Handler");
     GameObject* card = GameObject::CreateTemplate("Card");
@@ -106,7 +109,7 @@ void BuildCards(bool hardMode) {
     fit->baseFOV = 66;
     auto* aim = camera->AddComponent<CameraTrackingCircle>();
     aim->mode = CameraTrackingCircle::TrackingMode::DIRECT;
-    lookAt->transform()->localPosition = kGridMiddle;
+    lookAt->transform()->localPosition = kLookAt;
     // The rig's lyric line and equalizer, moved to sit in front of and behind the grid.
     if (GameObject* lyrics = GameObject::Find("Lyrics"))
         lyrics->transform()->localPosition = {kGridMiddle.x, 0, -5};
@@ -136,15 +139,17 @@ void BuildCards(bool hardMode) {
     // gold cap that drops onto it. The shadow has a still animator of its own, so that the
     // card's hop leaves it on the floor.
     auto* collider = card->AddComponent<BoxCollider>();
-    collider->center = {0, 0.3f, 0};
-    collider->size = {1.8f, 1, 3.6f};
+    // Up to the cap's top and no higher, so that it never hides the row behind.
+    collider->center = {0, 0.2f, 0};
+    collider->size = {1.8f, 0.6f, 3.6f};
     auto* pose = card->AddComponent<Animator>();
     pose->poses = {{"Grounded", Animator::PoseType::BOB, 0.06f, 0.7f, 0.3f},
                    {"JumpUp", Animator::PoseType::BOB, 0.9f, 2, 0.42f}};
     auto* tile = card->AddComponent<Card>();
     tile->activeClr = cardColor;
     tile->passiveClr = look::kCardLight;
-    MeshRenderer* shadowLook = AddMesh(shadow, Mesh::Box({1.9f, 0.02f, 3.7f}), {0, 0, 0, 0.35f});
+    MeshRenderer* shadowLook =
+        AddMesh(shadow, Mesh::Box({2, 0.02f, 3.8f}), {0.02f, 0, 0.08f, 0.6f});
     shadowLook->material.lit = false;
     shadow->AddComponent<Animator>();
     AddMesh(card, Mesh::Box({1.7f, 0.24f, 3.4f}), look::kCardLight);

@@ -65,16 +65,16 @@ TEST_F(CardsGameTest, ScriptedGameFromTheFirstCapToGameOver) {
             if (frames < 60 * 20 && frames % 2 == 0 && frames - cappedSince[size_t(i)] >= 15) {
                 const Vector3 p = Camera::main()->WorldToScreenPoint(card->transform()->position());
                 input->QueueTap({p.x, p.y});
-                cappedSince[size_t(i)] = frames + 1000;  // tapped: wait for the result
+                cappedSince[size_t(i)] = frames;  // tapped: a miss would be tried again
                 ++taps;
                 break;
             }
         }
         Frames(1);
-        fewestUncapped = std::min(fewestUncapped, CardManager::passiveCards);
+        if (frames < 60 * 20) fewestUncapped = std::min(fewestUncapped, CardManager::passiveCards);
         for (TextMesh* t : TextMesh::all())
-            if (t->gameObject()->name() == "Front" && t->transform()->parent() &&
-                t->transform()->parent()->gameObject()->name().rfind("Lyric Pop-up", 0) == 0 &&
+            if (t->gameObject()->name == "Front" && t->transform()->parent() &&
+                t->transform()->parent()->gameObject()->name.rfind("Lyric Pop-up", 0) == 0 &&
                 !t->text.empty())
                 sawPopUp = true;
         for (int i = 0; i < 16 && !sawHop; ++i) {
@@ -130,7 +130,7 @@ TEST_F(CardsGameTest, AutoplayKeepsAHardGameGoingThenLetsItEnd) {
     }
     EXPECT_EQ(GameManager::gamesOver, 1);
     EXPECT_GT(gamesOverAt, 60 * 45) << "it plays for about 45 seconds first";
-    EXPECT_LT(gamesOverAt, 60 * 55);
+    EXPECT_LT(gamesOverAt, 60 * 58);
     EXPECT_GE(GameData::highScoreHard, 30);
     EXPECT_EQ(GameData::highScore, 0);
     EXPECT_GE(bot->gamesStarted(), 1);

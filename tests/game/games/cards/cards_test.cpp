@@ -51,7 +51,7 @@ std::vector<std::string> LinesStartingWith(const std::string& prefix) {
 /// A card grid as a scene authors it, without the game rules' component (so the countdown never
 /// pauses the game): the pooler with a card template (renderer, animator, shadow as first
 /// child, cap) and a lyric pop-up template, the manager 0.5 high, the handler with a lyric node
-/// on a one-line sheet, and a camera.
+/// on a three-line sheet, and a camera.
 class CardsTest : public GameTest {
   protected:
     /// Loads the grid, again if it is loaded already.
@@ -59,7 +59,8 @@ class CardsTest : public GameTest {
         cardsToMake = cards;
         if (!sheet) {
             sheet = std::make_unique<LyricManager>();
-            sheet->fileAsset = TextAsset::FromText("lyrics", "caps on the cards");
+            sheet->fileAsset =
+                TextAsset::FromText("lyrics", "first line\ncaps on the cards\nlast line");
             LoadFirst("Grid", [this] { Build(cardsToMake); });
         } else {
             SceneManager::LoadScene("Grid");
@@ -125,7 +126,7 @@ class CardsTest : public GameTest {
     static std::vector<std::string> PopUps() {
         std::vector<std::string> out;
         for (TextMesh* t : TextMesh::all())
-            if (t->gameObject()->name() == "Front") out.push_back(t->text);
+            if (t->gameObject()->name == "Front") out.push_back(t->text);
         return out;
     }
     void Seconds(float s, double dt = 1.0 / 60.0) {
@@ -200,7 +201,7 @@ TEST_F(CardsTest, CapIntervalShrinksToItsFloorAtTheStepOfTheTable) {
     ASSERT_EQ(steps.size(), 287u) << "the sequence ends at the floor";
     EXPECT_EQ(steps[0], "Cap Spawn Time: 1.4675");
     auto value = [&](size_t step) { return std::stof(steps[step - 1].substr(16)); };
-    EXPECT_FLOAT_EQ(value(16), 0.98f);
+    EXPECT_NEAR(value(16), 0.98f, 1e-6f);
     EXPECT_NEAR(value(17), 0.98f - 0.00325f, 1e-6f);
     EXPECT_GT(value(286), 0.1f);
     EXPECT_EQ(value(287), 0.1f);
@@ -296,7 +297,7 @@ TEST_F(CardsTest, TapsOnCardsByHitsNeededPauseAndState) {
         {"uncapped", 1, false, false, 1, {}, false, 0},
     };
     Load();
-    Seconds(2.1f);  // one cap has dropped, and the lyric node shows its first line
+    Seconds(2.1f);  // one cap has dropped, and the lyric node shows its second line
     const std::string line = handler->GetComponent<LyricNode>()->recentLyric;
     ASSERT_EQ(line, "caps on the cards");
     for (const Case& c : cases) {
@@ -329,7 +330,9 @@ TEST_F(CardsTest, TapsOnCardsByHitsNeededPauseAndState) {
             EXPECT_EQ(manager->passiveCardList.back(), 5) << "back at the end of the list";
             EXPECT_EQ(card->rend->material.color, kPassive);
         }
-        if (!c.freed) EXPECT_FLOAT_EQ(card->rend->material.color.a, alphaBefore);
+        if (!c.freed) {
+            EXPECT_FLOAT_EQ(card->rend->material.color.a, alphaBefore);
+        }
         const std::vector<std::string> popUps = PopUps();
         EXPECT_EQ(popUps.size(), popUpsBefore + size_t(c.popUps));
         for (const std::string& text : popUps)
@@ -422,7 +425,9 @@ TEST_F(CardsTest, PairCheckByTheHeldCards) {
             EXPECT_FALSE(handler->currentCardOne);
             EXPECT_FALSE(handler->currentCardTwo);
         }
-        if (c.turnedOff) EXPECT_EQ(one->matchID, -1) << "a card off the grid has no match";
+        if (c.turnedOff) {
+            EXPECT_EQ(one->matchID, -1) << "a card off the grid has no match";
+        }
         handler->currentCardOne = nullptr;
         handler->currentCardTwo = nullptr;
     }
