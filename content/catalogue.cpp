@@ -1,6 +1,7 @@
 #include "content/catalogue.h"
 
 #include "content/bots/game_bot.h"
+#include "content/games/cards/cards.h"
 #include "content/games/pillars/pillars.h"
 #include "content/games/rising_letters/rising_letters.h"
 #include "content/games/word_circle/word_circle.h"
@@ -16,6 +17,7 @@ const std::vector<GameEntry>& Catalogue() {
         g.push_back(WordCircleGame());
         g.push_back(RisingLettersGame());
         g.push_back(PillarsGame());
+        g.push_back(CardsGame());
         return g;
     }();
     return games;
