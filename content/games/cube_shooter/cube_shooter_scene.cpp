@@ -199,6 +199,7 @@ void BuildCubeShooter(bool hardMode) {
     homeBody->freezeRotation = true;
     homeBody->lockPosition = {true, true, true};
     homeLabel->transform()->localPosition = {0, 0.81f, kHomeZ};
+    homeLabel->transform()->SetEulerAngles({90, 0, 0});
     auto* homeText = homeLabel->AddComponent<TextMesh>();
     homeText->text = "HOME";
     homeText->fontSize = 64;
