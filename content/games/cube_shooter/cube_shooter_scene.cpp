@@ -78,9 +78,8 @@ GameObject* CubeTemplate(Color color, float speed) {
         const Vector3 at{(i & 1) ? 0.25f : -0.25f, (i & 2) ? 0.25f : -0.25f,
                          (i & 4) ? 0.25f : -0.25f};
         // A little apart, so the freed pieces do not start inside each other.
-        GameObject* piece =
-            TemplateBox(fmt::format("Piece {}", i + 1), shattered, at, Vector3::one() * 0.46f,
-                        pieceColor);
+        GameObject* piece = TemplateBox(fmt::format("Piece {}", i + 1), shattered, at,
+                                        Vector3::one() * 0.46f, pieceColor);
         piece->AddComponent<BoxCollider>();
         auto* body = piece->AddComponent<Rigidbody>();
         body->mass = kPieceMass;
@@ -116,8 +115,8 @@ GameObject* BulletTemplate(float speed) {
 /// A glowing line across the lanes that travels with each row, so the bars can be seen
 /// coming.
 GameObject* RowLineTemplate(float speed) {
-    GameObject* line = TemplateBox("Row Line", nullptr, {}, {7.6f, 0.04f, 0.12f},
-                                   Color{1, 1, 1, 0.35f});
+    GameObject* line =
+        TemplateBox("Row Line", nullptr, {}, {7.6f, 0.04f, 0.12f}, Color{1, 1, 1, 0.35f});
     line->GetComponent<MeshRenderer>()->material.lit = false;
     auto* approach = line->AddComponent<CubeApproach>();
     approach->speed = speed;
@@ -210,7 +209,7 @@ void BuildCubeShooter(bool hardMode) {
     auto* watch = rig.game->AddComponent<HomeWatch>();
 
     auto* pooler = pools->AddComponent<ObjectPooler>();
-    pooler->allPools.push_back({"cube", cubeTemplate, 10});
+    pooler->allPools.push_back({"cube", cubeTemplate, 16});
     pooler->allPools.push_back({"bullet", bulletTemplate, 12});
     pooler->allPools.push_back({"rowLine", rowLine, 8});
 

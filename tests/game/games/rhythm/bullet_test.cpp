@@ -55,7 +55,8 @@ TEST_F(BulletTest, OnlyAForwardDragFires) {
         GameObject* bullet = Flying();
         ASSERT_EQ(bullet != nullptr, c.fires) << c.drag.x << " " << c.drag.z;
         if (bullet)
-            EXPECT_EQ(bullet->GetComponent<BulletMove>()->direction, Vector3(c.drag.x, 0, c.drag.z));
+            EXPECT_EQ(bullet->GetComponent<BulletMove>()->direction,
+                      Vector3(c.drag.x, 0, c.drag.z));
     }
 }
 
