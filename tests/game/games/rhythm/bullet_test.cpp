@@ -54,9 +54,10 @@ TEST_F(BulletTest, OnlyAForwardDragFires) {
         spawner->RequestBullet();
         GameObject* bullet = Flying();
         ASSERT_EQ(bullet != nullptr, c.fires) << c.drag.x << " " << c.drag.z;
-        if (bullet)
+        if (bullet) {
             EXPECT_EQ(bullet->GetComponent<BulletMove>()->direction,
                       Vector3(c.drag.x, 0, c.drag.z));
+        }
     }
 }
 
