@@ -37,9 +37,6 @@ class CubeShooterBot : public GameBot {
     void Play(AutoplayBot& hands) override;
 
   private:
-    /// The swipe in hand: 0 none, then the frames of press, move and release.
-    int step_ = 0;
-    Vector2 from_, to_;
     int lastShotFrame_ = -100;
     std::vector<Ref<GameObject>> shotAt_;
 };

@@ -7,7 +7,6 @@
 #include "engine/core/transform.h"
 #include "engine/input/input_module.h"
 #include "engine/render/camera.h"
-#include "game/games/rhythm/bullet_spawner.h"
 #include "game/games/rhythm/cuber.h"
 
 namespace content {
@@ -42,19 +41,6 @@ std::vector<GameObject*> OpenCubes() {
 void CubeShooterBot::Play(AutoplayBot& hands) {
     InputModule* input = hands.input();
     if (!input) return;
-    switch (step_) {
-        case 1:
-            input->QueuePointerMove(to_);
-            step_ = 2;
-            return;
-        case 2:
-            input->QueuePointerUp(to_);
-            step_ = 0;
-            lastShotFrame_ = Time::frameCount;
-            return;
-        default:
-            break;
-    }
     if (Time::frameCount - lastShotFrame_ < 6) return;
     std::erase_if(shotAt_, [](const Ref<GameObject>& o) {
         const GameObject* g = o.get();
@@ -67,10 +53,14 @@ void CubeShooterBot::Play(AutoplayBot& hands) {
         if (std::any_of(shotAt_.begin(), shotAt_.end(),
                         [&](const Ref<GameObject>& o) { return o.get() == cube; }))
             continue;
-        from_ = Pixel({at.x, 0, kPressZ});
-        to_ = Pixel({at.x, 0, kReleaseZ});
-        input->QueuePointerDown(from_);
-        step_ = 1;
+        // The whole swipe is queued at once, so that it ends even if the game stops meanwhile
+        // (a finger left down would swallow the next tap on a panel).
+        const Vector2 to = Pixel({at.x, 0, kReleaseZ});
+        input->QueuePointerDown(Pixel({at.x, 0, kPressZ}));
+        input->AddScript(
+            {TimedInputEvent::AtFrame(Time::frameCount + 2, InputEvent::PointerMove(to)),
+             TimedInputEvent::AtFrame(Time::frameCount + 3, InputEvent::PointerUp(to))});
+        lastShotFrame_ = Time::frameCount;
         shotAt_.emplace_back(cube);
         return;
     }
