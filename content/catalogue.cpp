@@ -2,6 +2,7 @@
 
 #include "content/bots/game_bot.h"
 #include "content/games/cards/cards.h"
+#include "content/games/cube_shooter/cube_shooter.h"
 #include "content/games/pillars/pillars.h"
 #include "content/games/rising_letters/rising_letters.h"
 #include "content/games/word_circle/word_circle.h"
@@ -18,6 +19,7 @@ const std::vector<GameEntry>& Catalogue() {
         g.push_back(RisingLettersGame());
         g.push_back(PillarsGame());
         g.push_back(CardsGame());
+        g.push_back(CubeShooterGame());
         return g;
     }();
     return games;
