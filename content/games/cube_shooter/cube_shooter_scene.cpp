@@ -237,7 +237,7 @@ void BuildCubeShooter(bool hardMode) {
     cuberSpawner->pooler = pooler;
     cuberSpawner->timing = rig.music->GetComponent<MusicTiming>();
     onBar->Event = library::NextBar();
-    onBar->Response.AddListener(cuberSpawner, &CuberSpawner::SpawnRow);
+    onBar->Response.AddListener<PillarSpawner>(cuberSpawner, &CuberSpawner::SpawnRow);
     bulletSpawner->pooler = pooler;
     onSwipe->Event = SwipeChannel();
     onSwipe->Response.AddListener(bulletSpawner, &BulletSpawner::RequestBullet);

@@ -45,7 +45,9 @@ TEST_F(AutoplayTest, FromTheTitleItStartsEveryGameInBothModes) {
     }
     std::vector<std::string> fromHome;
     std::string last = "BasicMainMenu";
-    for (int f = 0; f < 60 * 60 * 4 && fromHome.size() < expected.size(); ++f) {
+    // About a minute of game time a scene is plenty: three short games and the menus.
+    const int frameLimit = 60 * 60 * int(expected.size());
+    for (int f = 0; f < frameLimit && fromHome.size() < expected.size(); ++f) {
         Frames(1);
         const std::string now = SceneManager::GetActiveScene().name;
         if (now != last && last == "Home") fromHome.push_back(now);
