@@ -95,8 +95,8 @@ GameObject* TileTemplate(const std::string& name, bool final, Color base, Color 
         mesh->color = o == front ? look::kInk : look::kInkDark;
     }
     auto* display = lyric->AddComponent<LyricDisplay>();
-    display->textSize = 32;
-    display->multiplier = 0.34f;
+    display->textSize = 48;
+    display->multiplier = 0.45f;
     trails->transform()->SetParent(tile->transform(), false);
     auto* trail = trails->AddComponent<Vizualizer>();
     trail->fxMultiplier = 4;
@@ -168,14 +168,14 @@ void BuildPushTiles(bool hardMode) {
     GameObject* lyricNode = GameObject::Create("Tile Lyrics");
     AddGameScreen(rig);
     GameObject* counterCaption =
-        look::Box(rig.screen, "Tiles Caption", {0.5f, 1}, {300, 34}, {0, -246});
-    GameObject* counter = look::Box(rig.screen, "Tile Counter", {0.5f, 1}, {300, 70}, {0, -296});
+        look::Box(rig.screen, "Tiles Caption", {1, 1}, {200, 34}, {-110, -246});
+    GameObject* counter = look::Box(rig.screen, "Tile Counter", {1, 1}, {200, 70}, {-110, -296});
     GameObject* hint = look::Box(rig.screen, "Hint", {0.5f, 0}, {700, 40}, {0, 44});
 
     // Components and values
     auto* camera = rig.camera->transform();
-    camera->localPosition = {0, 5.2f, -3.6f};
-    camera->SetEulerAngles({52, 0, 0});
+    camera->localPosition = {0, 5.2f, -4.4f};
+    camera->SetEulerAngles({46, 0, 0});
     auto* tracking = rig.camera->gameObject()->AddComponent<CameraTracking>();
     tracking->trackingOn = true;
     tracking->smoothSpeed = 0.06f;
