@@ -42,7 +42,7 @@ class SongLyricsLink : public Component {
 class PushTilesBot : public GameBot {
   public:
     /// Chance in a thousand that a swipe goes the wrong way.
-    static constexpr uint32_t wrongPerMille = 4;
+    static constexpr uint32_t wrongPerMille = 2;
 
     void Play(AutoplayBot& hands) override;
 
