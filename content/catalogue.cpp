@@ -4,6 +4,7 @@
 #include "content/games/cards/cards.h"
 #include "content/games/cube_shooter/cube_shooter.h"
 #include "content/games/pillars/pillars.h"
+#include "content/games/push_tiles/push_tiles.h"
 #include "content/games/rising_letters/rising_letters.h"
 #include "content/games/word_circle/word_circle.h"
 
@@ -20,6 +21,7 @@ const std::vector<GameEntry>& Catalogue() {
         g.push_back(PillarsGame());
         g.push_back(CardsGame());
         g.push_back(CubeShooterGame());
+        g.push_back(PushTilesGame());
         return g;
     }();
     return games;

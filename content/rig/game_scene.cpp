@@ -193,6 +193,8 @@ GameScene BeginGameScene(const GameSceneSpec& spec) {
     scene.camera = cam;
     scene.music = music;
     scene.analyzer = analyzer;
+    scene.lyrics = lyrics;
+    scene.equalizer = equalizer;
     return scene;
 }
 

@@ -47,6 +47,9 @@ struct GameScene {
     Camera* camera = nullptr;
     GameObject* music = nullptr;
     AudioAnalyzer* analyzer = nullptr;
+    /// The floating lyric line's root and the equalizer, for games that place them.
+    GameObject* lyrics = nullptr;
+    GameObject* equalizer = nullptr;
     GameObject* screen = nullptr;
     GameObject* hud = nullptr;
 
