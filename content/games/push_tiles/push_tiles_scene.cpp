@@ -168,8 +168,8 @@ void BuildPushTiles(bool hardMode) {
     GameObject* lyricNode = GameObject::Create("Tile Lyrics");
     AddGameScreen(rig);
     GameObject* counterCaption =
-        look::Box(rig.screen, "Tiles Caption", {1, 1}, {200, 34}, {-110, -246});
-    GameObject* counter = look::Box(rig.screen, "Tile Counter", {1, 1}, {200, 70}, {-110, -296});
+        look::Box(rig.screen, "Tiles Caption", {1, 0}, {200, 34}, {-110, 186});
+    GameObject* counter = look::Box(rig.screen, "Tile Counter", {1, 0}, {200, 70}, {-110, 136});
     GameObject* hint = look::Box(rig.screen, "Hint", {0.5f, 0}, {700, 40}, {0, 44});
 
     // Components and values
@@ -183,7 +183,7 @@ void BuildPushTiles(bool hardMode) {
     auto* follow = stage->AddComponent<FollowObject>();
     follow->lockY = true;
     rig.lyrics->transform()->SetParent(stage->transform(), false);
-    rig.lyrics->transform()->localPosition = {0, 0.3f, 2.2f};
+    rig.lyrics->transform()->localPosition = {0, 0.3f, -1.8f};
     rig.equalizer->transform()->SetParent(stage->transform(), false);
     rig.equalizer->transform()->localPosition = {0, 0, -2.2f};
     rig.equalizer->transform()->localScale = {0.2f, 0.3f, 0.2f};
