@@ -93,7 +93,6 @@ void BuildSoulFlight(bool hardMode) {
 
     // Objects
     GameObject* floor = CreatePrimitive(PrimitiveType::PLANE, "Stage Floor");
-    GameObject* zone = CreatePrimitive(PrimitiveType::CUBE, "Flight Zone");
     GameObject* lanes = GameObject::Create("Lanes");
     GameObject* plane = GameObject::Create("Flight Plane");
     auto* soul = MakeFigure<SoulController>("Soul", {kStartX, SoulController::kHeight, 0},
@@ -111,8 +110,8 @@ void BuildSoulFlight(bool hardMode) {
     // Components and values
     Camera* camera = rig.camera;
     // Behind and above the figures, a little lower at first: it eases up behind the soul.
-    camera->transform()->localPosition = {0, 5, -8.5f};
-    camera->transform()->SetEulerAngles({28, 0, 0});
+    camera->transform()->localPosition = {0, 4.2f, -7.5f};
+    camera->transform()->SetEulerAngles({21, 0, 0});
     auto* tracking = camera->gameObject()->AddComponent<CameraTracking>();
     tracking->trackingOn = true;
     tracking->xFollow = false;
@@ -124,10 +123,6 @@ void BuildSoulFlight(bool hardMode) {
     floorLook->material.mainTexture =
         Texture::Checker(64, 2, Color::Rgb255(40, 30, 92), Color::Rgb255(52, 40, 112));
     floorLook->material.mainTextureScale = {16, 24};
-    zone->transform()->localPosition = {0, 0.02f, 0};
-    zone->transform()->localScale = {4.6f, 0.02f, 6.6f};
-    Look(zone, PrimitiveType::CUBE, {1, 1, 1, 0.12f}, false);
-    zone->GetComponent<MeshRenderer>()->material.color = Color{1, 1, 1, 0.12f};
     for (int lane = 0; lane < SoulSpawner::kLanes; ++lane) {
         GameObject* stripe =
             Part(lanes, "Lane", false, {SoulSpawner::LaneX(lane), 0.04f, 20}, {0.06f, 0.02f, 60});

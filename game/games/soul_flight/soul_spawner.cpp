@@ -106,7 +106,7 @@ void SoulSpawner::OnBar() {
     }
     if (lyrics && lyricEvery > 0 && bars_ % lyricEvery == 1 % lyricEvery) {
         GameObject* line =
-            lyrics->SpawnLyricAt({0, height + 2.6f, figureZ + pace * float(barsAhead + 1) * bar});
+            lyrics->SpawnLyricAt({0, height + 1.4f, figureZ + pace * float(barsAhead + 1) * bar});
         if (line)
             if (auto* drift = line->GetComponent<SoulDrift>()) drift->speed = speed;
     }
