@@ -32,14 +32,20 @@ void SoulFlightFrame(benchmark::State& state, const char* scene) {
     Engine engine;
     content::AddStandardModules(engine, /*headless=*/true);
     engine.LoadFirstScene(scene);
-    for (int i = 0; i < 120; ++i)
+    // Lives to spare: nobody steers, so blocks hit the figures now and then.
+    auto keepPlaying = [] {
+        GameManager::timeStart = Time::time;
+        GameManager::maxLives = 1000;
+        GameManager::currentLives = 1000;
+    };
+    for (int i = 0; i < 120; ++i) {
+        keepPlaying();
         engine.RunFrame(kFrame);
+    }
     std::vector<double> micros;
     for (auto _ : state) {
-        // Keeps the countdown and the lives full, so every timed frame is a frame of play with
-        // rows in flight.
-        GameManager::timeStart = Time::time;
-        GameManager::currentLives = GameManager::maxLives;
+        // Every timed frame is a frame of play with rows in flight.
+        keepPlaying();
         const auto t0 = std::chrono::steady_clock::now();
         engine.RunFrame(kFrame);
         micros.push_back(
