@@ -193,6 +193,7 @@ GameScene BeginGameScene(const GameSceneSpec& spec) {
     scene.camera = cam;
     scene.music = music;
     scene.analyzer = analyzer;
+    scene.lyrics = spawner;
     return scene;
 }
 

@@ -10,6 +10,7 @@ class AudioAnalyzer;
 class Camera;
 class GameManager;
 class GameObject;
+class LyricSpawner;
 class PlayGate;
 
 namespace content {
@@ -47,6 +48,8 @@ struct GameScene {
     Camera* camera = nullptr;
     GameObject* music = nullptr;
     AudioAnalyzer* analyzer = nullptr;
+    /// Shows the current line on the ground; a game may give it a pool of floating lines.
+    LyricSpawner* lyrics = nullptr;
     GameObject* screen = nullptr;
     GameObject* hud = nullptr;
 

@@ -209,11 +209,10 @@ void BuildSoulFlight(bool hardMode) {
     reward->divisor = 4;
     starDrift->onTouch.AddListener(reward, &PlayReward::Give);
     spawner->pooler = pooler;
-    if (GameObject* lyricsObject = GameObject::Find("Lyrics"))
-        if (auto* lyricSpawner = lyricsObject->GetComponent<LyricSpawner>()) {
-            lyricSpawner->pooler = pooler;
-            spawner->lyrics = lyricSpawner;
-        }
+    lineDisplay->front = lineFront->GetComponent<TextMesh>();
+    lineDisplay->back = lineBack->GetComponent<TextMesh>();
+    rig.lyrics->pooler = pooler;
+    spawner->lyrics = rig.lyrics;
     bars->Event = library::NextBar();
     bars->Response.AddListener(spawner, &SoulSpawner::OnBar);
     lives->gm = rig.rules;

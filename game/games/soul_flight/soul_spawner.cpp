@@ -101,7 +101,7 @@ void SoulSpawner::OnBar() {
     const float step = bar / float(perBar);
     for (int r = 0; r < perBar; ++r) {
         const float arrival = float(barsAhead) * bar + float(r) * step;
-        SpawnObstacleRow(figureZ + pace * arrival, speed);
+        if (bars_ > introBars) SpawnObstacleRow(figureZ + pace * arrival, speed);
         SpawnItemRow(figureZ + pace * (arrival + step * 0.5f), speed);
     }
     if (lyrics && lyricEvery > 0 && bars_ % lyricEvery == 1 % lyricEvery) {

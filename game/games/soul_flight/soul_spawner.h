@@ -56,6 +56,8 @@ class SoulSpawner : public Spawner {
     /// Obstacle rows per bar (each followed by an item row half-way to the next).
     int rowsPerBar = 1;
     int minBlocks = 1, maxBlocks = 2;
+    /// The first bars bring stars only, so the player learns the mirrored steering first.
+    int introBars = 4;
     /// A lyric line every so many bars.
     int lyricEvery = 2;
     /// The speed factor grows every so many bars.

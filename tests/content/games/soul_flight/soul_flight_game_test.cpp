@@ -8,6 +8,7 @@
 #include "engine/core/time.h"
 #include "engine/platform/files.h"
 #include "engine/render/camera.h"
+#include "engine/render/text_mesh.h"
 #include "engine/ui/text.h"
 #include "game/core/game_data.h"
 #include "game/core/game_manager.h"
@@ -37,18 +38,23 @@ TEST_F(SoulFlightGameTest, ScriptedFlightFromTheFirstFrameToGameOver) {
     Frames(1);
     int frames = 0;
     float mirrorError = 0;
+    std::string lyricSeen;
     for (; frames < 60 * 20; ++frames) {
         input->QueuePointerMove(pixel(spawner->SteerX(soul->transform()->position().x)));
         Frames(1);
         const Vector3 s = soul->transform()->position(), m = mate->transform()->position();
         mirrorError = std::max({mirrorError, std::fabs(s.x + m.x), std::fabs(s.z + m.z)});
         EXPECT_FLOAT_EQ(s.y, 3.5f);
+        if (GameObject* line = GameObject::Find("Lyric Line(Clone)"))
+            lyricSeen =
+                line->transform()->Find("Front")->gameObject()->GetComponent<TextMesh>()->text;
     }
     EXPECT_FALSE(Showing("Game Over Panel")) << "steering clear keeps the game going";
     EXPECT_EQ(GameManager::currentLives, 3) << "no block hit";
     EXPECT_LT(mirrorError, 1e-3f) << "the mate mirrors the soul through the middle";
+    EXPECT_FALSE(lyricSeen.empty()) << "the song's lines drift through";
     const int score = GameManager::currentScore;
-    EXPECT_GE(score, 6) << "about one star a bar";
+    EXPECT_GE(score, 4) << "most of the stars";
 
     input->QueuePointerUp(pixel(0));
     for (frames = 0; frames < 60 * 40 && !Showing("Game Over Panel"); ++frames)

@@ -89,6 +89,7 @@ class FlightTest : public DragTest {
             pooler->allPools = {{"Obstacle", block, 4}, {"ScoreItem", star, 2}};
             spawner = flight->AddComponent<SoulSpawner>();
             spawner->pooler = pooler;
+            spawner->introBars = 0;
             lives = flight->AddComponent<SoulLives>();
             lives->gm = rules;
             GameObject* soulObject = At("Soul", {0, SoulController::kHeight, 0});
