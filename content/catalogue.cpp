@@ -6,6 +6,7 @@
 #include "content/games/pillars/pillars.h"
 #include "content/games/push_tiles/push_tiles.h"
 #include "content/games/rising_letters/rising_letters.h"
+#include "content/games/soul_flight/soul_flight.h"
 #include "content/games/word_circle/word_circle.h"
 
 namespace content {
@@ -22,6 +23,7 @@ const std::vector<GameEntry>& Catalogue() {
         g.push_back(CardsGame());
         g.push_back(CubeShooterGame());
         g.push_back(PushTilesGame());
+        g.push_back(SoulFlightGame());
         return g;
     }();
     return games;

@@ -194,6 +194,7 @@ GameScene BeginGameScene(const GameSceneSpec& spec) {
     scene.music = music;
     scene.analyzer = analyzer;
     scene.lyrics = lyrics;
+    scene.lyricSpawner = spawner;
     scene.equalizer = equalizer;
     return scene;
 }

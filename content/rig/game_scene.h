@@ -10,6 +10,7 @@ class AudioAnalyzer;
 class Camera;
 class GameManager;
 class GameObject;
+class LyricSpawner;
 class PlayGate;
 
 namespace content {
@@ -50,6 +51,8 @@ struct GameScene {
     /// The floating lyric line's root and the equalizer, for games that place them.
     GameObject* lyrics = nullptr;
     GameObject* equalizer = nullptr;
+    /// Shows the current line on the ground; a game may give it a pool of floating lines.
+    LyricSpawner* lyricSpawner = nullptr;
     GameObject* screen = nullptr;
     GameObject* hud = nullptr;
 

@@ -1,0 +1,49 @@
+#include <algorithm>
+
+#include "content/bots/autoplay.h"
+#include "content/games/soul_flight/soul_flight.h"
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "engine/input/input_module.h"
+#include "engine/render/camera.h"
+#include "game/core/game_manager.h"
+#include "game/games/soul_flight/soul_spawner.h"
+
+namespace content {
+
+void SoulFlightBot::Play(AutoplayBot& hands) {
+    InputModule* input = hands.input();
+    GameObject* flight = GameObject::Find("Flight");
+    GameObject* soul = GameObject::Find("Soul");
+    const SoulSpawner* spawner = flight ? flight->GetComponent<SoulSpawner>() : nullptr;
+    Camera* camera = Camera::main();
+    if (!input || !spawner || !soul || !camera || done_) return;
+    if (started_ < 0) started_ = Time::time;
+
+    const Vector3 at = soul->transform()->position();
+    // The finger goes where the soul should be: the lane the spawner names, on the line where
+    // the rows are timed to meet the figures.
+    const Vector3 aim{spawner->SteerX(at.x), spawner->height, spawner->figureZ};
+    const Vector3 p = camera->WorldToScreenPoint(aim);
+    const Vector2 pixel{p.x, p.y};
+    // The finger is lifted while the bot is still called: before the menu bot's playing time
+    // ends, before the countdown runs out and with the last life, so that no game ends with
+    // it held down (a held finger would swallow the press on the game-over panel).
+    const float played = Time::time - started_;
+    const bool lift = played > std::min(steerSeconds, hands.playSeconds - 0.5f) ||
+                      GameManager::GetTimeLeft() < 0.3f ||
+                      (GameManager::maxLives > 1 && GameManager::currentLives <= 1);
+    if (lift) {
+        // The release moves the soul once by the swipe; after that it hovers where it is.
+        if (down_) input->QueuePointerUp(pixel);
+        done_ = true;
+        return;
+    }
+    if (!down_)
+        input->QueuePointerDown(pixel);
+    else
+        input->QueuePointerMove(pixel);
+    down_ = true;
+}
+
+}  // namespace content
