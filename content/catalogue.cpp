@@ -1,6 +1,7 @@
 #include "content/catalogue.h"
 
 #include "content/bots/game_bot.h"
+#include "content/games/climbing/climbing.h"
 #include "content/games/word_circle/word_circle.h"
 
 namespace content {
@@ -12,6 +13,7 @@ const std::vector<GameEntry>& Catalogue() {
     static const std::vector<GameEntry> games = [] {
         std::vector<GameEntry> g;
         g.push_back(WordCircleGame());
+        g.push_back(ClimbingGame());
         return g;
     }();
     return games;
