@@ -160,7 +160,7 @@ void BuildClimbing(bool hardMode) {
     slabLook->mesh = Mesh::Primitive(PrimitiveType::CUBE);
     textures->textures = Stripes(look::kSecondary, look::kNeutral, look::kAccent, 11);
     sign->transform()->SetParent(platform->transform(), false);
-    sign->transform()->localPosition = {0, 0.26f, -kPlatformDepth * 0.3f};
+    sign->transform()->localPosition = {0, 0.26f, kPlatformDepth * 0.22f};
     sign->transform()->SetEulerAngles({90, 0, 0});
     auto* word = sign->AddComponent<TextMesh>();
     word->anchor = TextAnchor::MIDDLE_CENTER;

@@ -15,10 +15,8 @@ void DodgeScore::Update() {
     }
     if (!counted && above > passAbove) {
         counted = true;
-        if (GameManager::currentLives > 0) {
-            GameManager::AddToScoreSingle();
-            dodged.Invoke();
-        }
+        GameManager::AddToScoreSingle();
+        if (GameManager::currentLives >= GameManager::maxLives) dodged.Invoke();
     }
     if (above > recycleAbove) gameObject()->SetActive(false);
 }

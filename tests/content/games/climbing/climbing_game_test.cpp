@@ -18,7 +18,7 @@
 
 using ClimbingGameTest = ContentTest;
 
-// A scripted player drags the runner to the clearest lane for 40 seconds, then lets go; the
+// A scripted player drags the runner to the clearest lane for 45 seconds, then lets go; the
 // platforms refill its lives and the dodges keep the countdown going until it stops.
 TEST_F(ClimbingGameTest, ScriptedGameFromTheFirstCubeToGameOver) {
     ASSERT_TRUE(Load("Climbing"));
@@ -33,7 +33,7 @@ TEST_F(ClimbingGameTest, ScriptedGameFromTheFirstCubeToGameOver) {
     bool holding = false;
     int frames = 0;
     for (; frames < 60 * 200 && !Showing("Game Over Panel"); ++frames) {
-        if (frames < 60 * 40) {
+        if (frames < 60 * 45) {
             const float lane = ClearLane(*runner->transform(), 2.6f, 7);
             const Vector3 at = runner->transform()->position();
             const Vector3 screen = Camera::main()->WorldToScreenPoint({lane, at.y, at.z});
@@ -52,7 +52,7 @@ TEST_F(ClimbingGameTest, ScriptedGameFromTheFirstCubeToGameOver) {
         Frames(1);
     }
     ASSERT_TRUE(Showing("Game Over Panel")) << "the countdown ended the game";
-    EXPECT_GT(frames, 60 * 40) << "good play kept the game going";
+    EXPECT_GT(frames, 60 * 45) << "good play kept the game going";
     EXPECT_LT(frames, 60 * 70) << "and it ended soon after the player let go";
     EXPECT_GE(landings, 2);
     EXPECT_EQ(EnemyCubeSpawner::spawnLimit, 8 << landings);

@@ -310,7 +310,7 @@ TEST_F(RunnerTest, TriggersAnswerOnlyThePlayer) {
     EXPECT_TRUE(spawner->isSpawning);
 }
 
-TEST_F(RunnerTest, ACubePastTheRunnerScoresOnceWhileALifeIsLeft) {
+TEST_F(RunnerTest, ACubePastTheRunnerScoresOnceAndRewardsOnlyWhenClean) {
     GameObject* cube = GameObject::Create("Cube");
     cube->transform()->SetPosition({0, -3, 0});
     cube->AddComponent<EnemyCube>();
@@ -325,19 +325,19 @@ TEST_F(RunnerTest, ACubePastTheRunnerScoresOnceWhileALifeIsLeft) {
     EXPECT_FALSE(cube->activeSelf()) << "back to the pool far above";
     EXPECT_EQ(GameManager::currentScore, 1);
 
-    GameManager::currentLives = 0;
+    GameManager::maxLives = 2;
+    GameManager::currentLives = 1;
     cube->transform()->SetPosition({0, -3, 0});
     cube->SetActive(true);
     Frames(60);
-    EXPECT_EQ(GameManager::currentScore, 1) << "no dodge without a life";
-    EXPECT_EQ(dodged, 1);
+    EXPECT_EQ(GameManager::currentScore, 2);
+    EXPECT_EQ(dodged, 1) << "no reward once the runner is hurt";
 
-    GameManager::currentLives = 1;
     cube->SetActive(false);
     cube->transform()->SetPosition({0, 2, 0});
     cube->SetActive(true);
     Frames(30);
-    EXPECT_EQ(GameManager::currentScore, 1) << "a cube that starts above was never dodged";
+    EXPECT_EQ(GameManager::currentScore, 2) << "a cube that starts above was never dodged";
 }
 
 }  // namespace
