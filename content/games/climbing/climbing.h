@@ -19,13 +19,15 @@ void BuildClimbing(bool hardMode);
 void DrawClimbingCard(GameObject* icon);
 
 /// Holds the finger over the clearest lane (the game's own `ClearLane`), so the runner slides
-/// out of the way of the cubes; lets go once the runner is there.
+/// out of the way of the cubes; lets go once the runner is there, and for good just before its
+/// playing time is up, so that the panels' buttons hear the next press.
 class ClimbingBot : public GameBot {
   public:
     void Play(AutoplayBot& hands) override;
 
   private:
     bool holding_ = false;
+    float firstPlay_ = -1;
 };
 
 }  // namespace content
