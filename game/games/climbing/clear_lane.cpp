@@ -30,9 +30,12 @@ float ClearLane(const Transform& runner, float maxWidth, float lookAhead) {
     for (int i = 0; i < kLanes; ++i) {
         const float x = -maxWidth + 2 * maxWidth * float(i) / float(kLanes - 1);
         float score = -0.05f * std::fabs(x - at.x);  // rather stay put when lanes tie
+        const float lo = std::min(x, at.x), hi = std::max(x, at.x);
         for (const Vector3& p : coming) {
             const float below = at.y - p.y;
-            const float gap = std::fabs(p.x - x);
+            // A cube about to arrive also blocks the way over to the lane.
+            const float gap =
+                below < 2.5f ? std::max({lo - p.x, p.x - hi, 0.0f}) : std::fabs(p.x - x);
             if (gap < kMeetDistance)
                 score -= 10 * (lookAhead - below + 1) * (kMeetDistance - gap + 0.2f);
         }
