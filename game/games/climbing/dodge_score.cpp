@@ -16,7 +16,7 @@ void DodgeScore::Update() {
     if (!counted && above > passAbove) {
         counted = true;
         GameManager::AddToScoreSingle();
-        if (GameManager::currentLives >= GameManager::maxLives) dodged.Invoke();
+        if (GameManager::currentLives > 0) dodged.Invoke();
     }
     if (above > recycleAbove) gameObject()->SetActive(false);
 }

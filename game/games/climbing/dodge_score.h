@@ -7,8 +7,8 @@
 class Transform;
 
 /// On a rising cube: scores a dodge once the cube has risen past the runner untouched, and
-/// hands the cube back to its pool far above, out of sight. A clean dodge, made while the
-/// runner has all its lives (unhurt since its last landing), also calls `dodged`.
+/// hands the cube back to its pool far above, out of sight. A dodge made while the runner
+/// still has a life also calls `dodged`.
 class DodgeScore : public Component {
   public:
     Ref<Transform> runner;
@@ -19,7 +19,7 @@ class DodgeScore : public Component {
     /// Set once the cube has scored, or when it first moved above the runner already (a
     /// cube sent up from above it was never dodged).
     bool counted = false;
-    /// Called after each clean dodge, for the scene's rewards.
+    /// Called after each dodge made with a life left, for the scene's rewards.
     EventList<> dodged;
 
     void OnEnable() override {

@@ -310,7 +310,7 @@ TEST_F(RunnerTest, TriggersAnswerOnlyThePlayer) {
     EXPECT_TRUE(spawner->isSpawning);
 }
 
-TEST_F(RunnerTest, ACubePastTheRunnerScoresOnceAndRewardsOnlyWhenClean) {
+TEST_F(RunnerTest, ACubePastTheRunnerScoresOnceAndRewardsWhileALifeIsLeft) {
     GameObject* cube = GameObject::Create("Cube");
     cube->transform()->SetPosition({0, -3, 0});
     cube->AddComponent<EnemyCube>();
@@ -325,13 +325,12 @@ TEST_F(RunnerTest, ACubePastTheRunnerScoresOnceAndRewardsOnlyWhenClean) {
     EXPECT_FALSE(cube->activeSelf()) << "back to the pool far above";
     EXPECT_EQ(GameManager::currentScore, 1);
 
-    GameManager::maxLives = 2;
-    GameManager::currentLives = 1;
+    GameManager::currentLives = 0;
     cube->transform()->SetPosition({0, -3, 0});
     cube->SetActive(true);
     Frames(60);
     EXPECT_EQ(GameManager::currentScore, 2);
-    EXPECT_EQ(dodged, 1) << "no reward once the runner is hurt";
+    EXPECT_EQ(dodged, 1) << "no reward without a life";
 
     cube->SetActive(false);
     cube->transform()->SetPosition({0, 2, 0});
