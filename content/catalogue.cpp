@@ -2,6 +2,7 @@
 
 #include "content/bots/game_bot.h"
 #include "content/games/cards/cards.h"
+#include "content/games/climbing/climbing.h"
 #include "content/games/cube_shooter/cube_shooter.h"
 #include "content/games/pillars/pillars.h"
 #include "content/games/push_tiles/push_tiles.h"
@@ -24,6 +25,7 @@ const std::vector<GameEntry>& Catalogue() {
         g.push_back(CubeShooterGame());
         g.push_back(PushTilesGame());
         g.push_back(SoulFlightGame());
+        g.push_back(ClimbingGame());
         return g;
     }();
     return games;
