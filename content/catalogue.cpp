@@ -12,20 +12,19 @@
 
 namespace content {
 
-// Scene names planned for the games to come, each with a "...Hard" twin but the straight
-// track: "RisingLetters", "Cards", "LapRacing", "StraightTrack", "Climbing", "PushTiles",
-// "Pillars", "CubeShooter", "SoulFlight".
+// In the order Home lists them: the word games, the cards, the racing and climbing games, the
+// push tiles, the rhythm games and the soul's flight.
 const std::vector<GameEntry>& Catalogue() {
     static const std::vector<GameEntry> games = [] {
         std::vector<GameEntry> g;
         g.push_back(WordCircleGame());
         g.push_back(RisingLettersGame());
-        g.push_back(PillarsGame());
         g.push_back(CardsGame());
-        g.push_back(CubeShooterGame());
-        g.push_back(PushTilesGame());
-        g.push_back(SoulFlightGame());
         g.push_back(ClimbingGame());
+        g.push_back(PushTilesGame());
+        g.push_back(PillarsGame());
+        g.push_back(CubeShooterGame());
+        g.push_back(SoulFlightGame());
         return g;
     }();
     return games;
