@@ -89,6 +89,14 @@ void AutoplayBot::InHome() {
 }
 
 void AutoplayBot::InGame() {
+    const bool playing = !GameManager::isPaused && Time::time - gameStart_ <= playSeconds &&
+                         !GameObject::Find("Game Over Panel");
+    // A game bot may end its turn with a finger still down (a drag cut short by the game's
+    // end): lift it, or the panels' buttons would never see a press go down.
+    if (!playing && Input::GetMouseButton(0)) {
+        const Vector3 at = Input::mousePosition();
+        input_->QueuePointerUp({at.x, at.y});
+    }
     if (GameObject* over = GameObject::Find("Game Over Panel")) {
         if (!gameOverCounted_) {
             gameOverCounted_ = true;
@@ -105,7 +113,7 @@ void AutoplayBot::InGame() {
         }
         return;
     }
-    if (GameManager::isPaused || Time::time - gameStart_ > playSeconds) return;
+    if (!playing) return;
     if (gameBot_) gameBot_->Play(*this);
 }
 

@@ -6,6 +6,7 @@
 #include "content/bots/autoplay.h"
 #include "content/catalogue.h"
 #include "engine/core/scene.h"
+#include "engine/input/input.h"
 #include "game/core/game_data.h"
 #include "game/core/game_manager.h"
 #include "tests/content/content_fixture.h"
@@ -30,6 +31,23 @@ TEST_F(AutoplayTest, LooksAtAnAdvertBeforeClosingIt) {
     }
     EXPECT_LT(shown, 600) << "it closes the advert";
     EXPECT_GT(shown, bot->thinkFrames) << "after looking at it for a while";
+}
+
+// A game that ends while its bot holds a finger down (a drag cut short) still gets its Replay.
+TEST_F(AutoplayTest, LiftsAFingerLeftDownWhenTheGameEnds) {
+    engine.AddModule<content::AutoplayBot>();
+    GameData::adsCounter = 1;  // no advert at this game over
+    ASSERT_TRUE(Load("WordCircle"));
+    Frames(5);
+    const int handle = SceneManager::GetActiveScene().handle;
+    input->QueuePointerDown({375, 900});
+    GameObject::Find("Game")->GetComponent<GameManager>()->EndGame();
+    Frames(1);
+    ASSERT_TRUE(Input::GetMouseButton(0)) << "the finger is down as the panel shows";
+    for (int f = 0; f < 600 && SceneManager::GetActiveScene().handle == handle; ++f)
+        Frames(1);
+    EXPECT_NE(SceneManager::GetActiveScene().handle, handle) << "Replay was pressed";
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "WordCircle");
 }
 
 // From the title the bot starts every game of the catalogue, normal then hard, replaying twice
