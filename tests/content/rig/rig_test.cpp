@@ -123,7 +123,9 @@ TEST_F(RigTest, EveryEqualizerBarMovesWithEverySong) {
             ASSERT_GE(bars, 8u);
             std::vector<std::vector<float>> heights(bars);
             for (int f = 0; f < 600; ++f) {
-                GameManager::timeStart = Time::time;  // the game keeps running
+                // The game keeps running: no countdown ends it, and no hit takes the last life.
+                GameManager::timeStart = Time::time;
+                GameManager::currentLives = 1000;
                 Frames(1);
                 for (size_t b = 0; b < bars; ++b)
                     heights[b].push_back(equalizer->GetChild(int(b))->localScale.y);
