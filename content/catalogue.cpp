@@ -1,6 +1,7 @@
 #include "content/catalogue.h"
 
 #include "content/bots/game_bot.h"
+#include "content/games/lap_racing/lap_racing.h"
 #include "content/games/word_circle/word_circle.h"
 
 namespace content {
@@ -12,6 +13,7 @@ const std::vector<GameEntry>& Catalogue() {
     static const std::vector<GameEntry> games = [] {
         std::vector<GameEntry> g;
         g.push_back(WordCircleGame());
+        g.push_back(LapRacingGame());
         return g;
     }();
     return games;
@@ -20,7 +22,8 @@ const std::vector<GameEntry>& Catalogue() {
 const GameEntry* FindGame(const std::string& scene) {
     if (scene.empty()) return nullptr;
     for (const GameEntry& game : Catalogue())
-        if (game.scene == scene || game.hardScene == scene) return &game;
+        if (game.scene == scene || game.hardScene == scene || game.extra.scene == scene)
+            return &game;
     return nullptr;
 }
 
