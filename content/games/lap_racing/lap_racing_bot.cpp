@@ -97,7 +97,7 @@ void StraightTrackBot::Play(AutoplayBot& hands) {
     const CarController* car = CarController::Instance.get();
     const Rigidbody* body = car ? car->rb.get() : nullptr;
     if (!body || Time::frameCount - lastPushFrame_ < 20) return;
-    if (body->velocity().z >= 8) return;
+    if (body->velocity().z >= 10) return;
     hands.PressKey(KeyCode::SPACE);
     lastPushFrame_ = Time::frameCount;
 }

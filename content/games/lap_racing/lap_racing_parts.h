@@ -42,7 +42,7 @@ class RoadProgress : public Component {
     std::vector<Ref<CarController>> shadows;
     Ref<GameManager> gm;
     /// Where the road ends, along z.
-    float roadEnd = 400;
+    float roadEnd = 700;
     /// Raised for each car passed, for the scene's rewards.
     EventList<> onPass;
 

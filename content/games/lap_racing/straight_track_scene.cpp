@@ -24,10 +24,10 @@
 namespace content {
 namespace {
 
-constexpr float kRoadEnd = 400;
+constexpr float kRoadEnd = 700;
 constexpr float kHalfWidth = 4;
-constexpr int kShadows = 8;
-constexpr int kMarkEvery = 50;
+constexpr int kShadows = 12;
+constexpr int kMarkEvery = 100;
 
 const Color kAsphalt = Color::Rgb255(48, 44, 78);
 const Color kGround = Color::Rgb255(30, 24, 70);
@@ -97,7 +97,7 @@ void BuildStraightTrack() {
 
     // Components and values
     ground->transform()->localPosition = {0, -0.2f, kRoadEnd / 2};
-    ground->transform()->localScale = {10, 1, 50};
+    ground->transform()->localScale = {10, 1, 80};
     ground->GetComponent<MeshRenderer>()->material.color = kGround;
     for (GameObject* kerb : {leftKerb, rightKerb})
         kerb->AddComponent<BoxCollider>();
@@ -127,8 +127,8 @@ void BuildStraightTrack() {
         GameObject* s = shadows[size_t(i)];
         s->tag = "Shadow";
         const float x = float(i % 3 - 1) * 2.5f;
-        s->transform()->localPosition = {x, 0, 30 + 45 * float(i)};
-        shadowCars.emplace_back(RoadCar(s, true, 4));
+        s->transform()->localPosition = {x, 0, 25 + 50 * float(i)};
+        shadowCars.emplace_back(RoadCar(s, true, 3));
     }
 
     GameObject* cameraObject = rig.camera->gameObject();
@@ -150,8 +150,7 @@ void BuildStraightTrack() {
 
     auto* progress = rules->AddComponent<RoadProgress>();
     progress->roadEnd = kRoadEnd;
-    look::Label(hint, "Space pushes the car on; the arrows or A and D steer it", 24,
-                look::kInkSoft);
+    look::Label(hint, "Space pushes the car on, the arrows steer it", 24, look::kInkSoft);
 
     FinishGameScene(rig);
 

@@ -69,20 +69,20 @@ TEST_F(LapRacingGameTest, TheBotRacesLapsThenTheCarRunsOutOfLives) {
 // The free drive: the bot keeps the car going to the end of the road, which ends the game with
 // a point for each car passed and five for the end.
 TEST_F(LapRacingGameTest, TheFreeDriveEndsAtTheEndOfTheRoad) {
-    engine.AddModule<content::AutoplayBot>();
+    engine.AddModule<content::AutoplayBot>()->playSeconds = 200;
     ASSERT_TRUE(Load("StraightTrack"));
     Frames(1);
     EXPECT_FALSE(GameManager::isHardMode);
-    const int frames = PlayUntilOver(90);
+    const int frames = PlayUntilOver(120);
     ASSERT_TRUE(Showing("Game Over Panel"));
-    EXPECT_GT(frames, 60 * 20);
+    EXPECT_GT(frames, 60 * 40) << "a long drive";
     const CarController* car = CarController::Instance.get();
     ASSERT_TRUE(car);
-    EXPECT_GE(car->transform()->position().z, 400);
-    EXPECT_EQ(GameManager::currentScore, 8 + 5) << "every shadow car passed, and the end";
-    ExpectSaved(13, 0);
+    EXPECT_GE(car->transform()->position().z, 700);
+    EXPECT_EQ(GameManager::currentScore, 12 + 5) << "every shadow car passed, and the end";
+    ExpectSaved(17, 0);
     Frames(1);
-    EXPECT_EQ(PanelText("Score"), "Score 13");
+    EXPECT_EQ(PanelText("Score"), "Score 17");
 }
 
 TEST_F(LapRacingGameTest, HomeStartsTheFreeDriveFromTheLapRacingCard) {

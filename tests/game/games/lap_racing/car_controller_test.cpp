@@ -20,12 +20,15 @@ class CarControllerTest : public GameTest {
     }
     CarController* MakeCar(bool shadow, float launch = 2) {
         GameObject* o = GameObject::Create("Car");
+        // Fields are set before the car wakes, as in an authored scene.
+        o->SetActive(false);
         auto* rb = o->AddComponent<Rigidbody>();
         rb->useGravity = false;
         o->AddComponent<BoxCollider>();
         auto* car = o->AddComponent<CarController>();
         car->isShadow = shadow;
         car->moveSpeed = launch;
+        o->SetActive(true);
         return car;
     }
     void Hold(KeyCode key, int frames) {

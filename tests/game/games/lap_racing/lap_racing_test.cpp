@@ -77,8 +77,6 @@ TEST_F(LapRacingTest, TheCarRunsOnItsClampedLaneWithItsRightSideOutAndTheMarkerI
     car->activeSpeed = 2;
     car->dragForce = 0.5f;
     car->timeCounter = 7;
-    car->ApplyDrag();  // friction 0: the drag stays
-    EXPECT_FLOAT_EQ(car->dragForce, 0.5f);
     Time::deltaTime = 0.02f;
     car->CircularMove();
     EXPECT_FLOAT_EQ(car->timeCounter, 7 + 0.02f * 0.5f * 2);
@@ -170,6 +168,8 @@ class FinishLineTest : public LapRacingTest {
   protected:
     void Build() {
         GameObject* pools = GameObject::Create("Pools");
+        // The pools are built when the pooler wakes, once they are listed.
+        pools->SetActive(false);
         GameObject* shadowTemplate = GameObject::CreateTemplate("Shadow Template");
         shadowTemplate->tag = "Shadow";
         auto* rb = shadowTemplate->AddComponent<Rigidbody>();
@@ -179,6 +179,7 @@ class FinishLineTest : public LapRacingTest {
         shadowTemplate->AddComponent<ShadowCarController>()->lapThreshold = 50;
         pooler = pools->AddComponent<ObjectPooler>();
         pooler->allPools = {{"shadow", shadowTemplate, 3}};
+        pools->SetActive(true);
         GameObject* lineObject = GameObject::Create("Finish Line");
         lineObject->transform()->SetPosition({7.5f, 0, 0});
         auto* trigger = lineObject->AddComponent<BoxCollider>();

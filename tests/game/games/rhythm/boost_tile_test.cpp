@@ -31,8 +31,11 @@ class BoostTileTest : public GameTest {
         tileTemplate->AddComponent<BoxCollider>()->isTrigger = true;
         tileTemplate->AddComponent<BoostTile>();
         GameObject* pools = GameObject::Create("Pools");
+        // The pools are built when the pooler wakes, once they are listed.
+        pools->SetActive(false);
         pooler = pools->AddComponent<ObjectPooler>();
         pooler->allPools = {{"boost", tileTemplate, 2}};
+        pools->SetActive(true);
         GameObject* s = GameObject::Create("Spawner");
         s->transform()->SetPosition({0, 0, 50});
         auto* volume = s->AddComponent<BoxCollider>();
