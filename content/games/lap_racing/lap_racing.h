@@ -24,15 +24,15 @@ void BuildStraightTrack();
 void DrawLapRacingCard(GameObject* icon);
 
 /// Drags the car across the track to the lane of the boost tile that can be taken, clear of
-/// the shadow cars near it: each lane change is one drag, pressed at the car's lane on the
-/// drag strip, moved over a few frames and released.
+/// the shadow cars near it: each lane change is one drag, pressed at the car's lane, moved over
+/// a few frames and released.
 class LapRacingBot : public GameBot {
   public:
     void Play(AutoplayBot& hands) override;
 
   private:
-    bool dragging_ = false;
-    Vector2 pointer_;
+    /// The frame after the last drag's release.
+    int busyUntil_ = 0;
 };
 
 /// Keeps the car going down the middle of the road (Space whenever it has slowed down), to the

@@ -22,10 +22,10 @@ constexpr float kDragY = 520;
 // Pixels the finger moves per frame.
 constexpr float kDragStep = 45;
 // Track length, in world units, ahead of and behind the car in which a shadow blocks a lane.
-constexpr float kLookAhead = 7;
-constexpr float kLookBehind = 3;
+constexpr float kLookAhead = 6;
+constexpr float kLookBehind = 2.5f;
 // Lateral distance, as a share of the track width, that clears a shadow.
-constexpr float kClearance = 0.3f;
+constexpr float kClearance = 0.24f;
 
 /// The lane to drive in: the take-able tile's lane, or the current one, moved to the nearest
 /// lane that no shadow near the car blocks.
@@ -73,24 +73,28 @@ void LapRacingBot::Play(AutoplayBot& hands) {
     const CenterDrag* drag = dragObject ? dragObject->GetComponent<CenterDrag>() : nullptr;
     InputModule* input = hands.input();
     if (!car || !drag || !input || drag->maxX <= drag->minX) return;
-    auto pixel = [&](float lane) { return drag->minX + lane * (drag->maxX - drag->minX); };
+    if (Time::frameCount < busyUntil_) return;
     const float lane = ChooseLane(*car);
-    const float goal = pixel(lane);
-    if (!dragging_) {
-        if (std::fabs(lane - car->circlePosition) < 0.04f) return;
-        // Press where the car already is, so the lane changes only as the finger moves.
-        pointer_ = {pixel(std::clamp(car->circlePosition, 0.0f, 1.0f)), kDragY};
-        input->QueuePointerDown(pointer_);
-        dragging_ = true;
-        return;
+    const float now = std::clamp(car->circlePosition, 0.0f, 1.0f);
+    if (std::fabs(lane - now) < 0.04f) return;
+    auto pixel = [&](float l) {
+        return Vector2{drag->minX + l * (drag->maxX - drag->minX), kDragY};
+    };
+    // The whole drag is scripted at once, so that it ends even if the game stops asking.
+    // It presses where the car already is, so the lane changes only as the finger moves.
+    const Vector2 from = pixel(now), to = pixel(lane);
+    const int steps = std::max(1, int(std::ceil(std::fabs(to.x - from.x) / kDragStep)));
+    const int frame = Time::frameCount;
+    input->QueuePointerDown(from);
+    std::vector<TimedInputEvent> gesture;
+    for (int i = 1; i <= steps; ++i) {
+        const float t = float(i) / float(steps);
+        gesture.push_back(TimedInputEvent::AtFrame(
+            frame + 1 + i, InputEvent::PointerMove(from + (to - from) * t)));
     }
-    if (std::fabs(goal - pointer_.x) <= 1) {
-        input->QueuePointerUp(pointer_);
-        dragging_ = false;
-        return;
-    }
-    pointer_.x += std::clamp(goal - pointer_.x, -kDragStep, kDragStep);
-    input->QueuePointerMove(pointer_);
+    gesture.push_back(TimedInputEvent::AtFrame(frame + 2 + steps, InputEvent::PointerUp(to)));
+    input->AddScript(gesture);
+    busyUntil_ = frame + 3 + steps;
 }
 
 void StraightTrackBot::Play(AutoplayBot& hands) {

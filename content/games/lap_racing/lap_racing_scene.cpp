@@ -227,7 +227,7 @@ void BuildLapRacing(bool hardMode) {
     carCol->center = {0, 0.4f, 0};
     auto* carAnim = car->AddComponent<Animator>();
     auto* player = car->AddComponent<PlayerCarController>();
-    player->friction = hardMode ? 7.0f : 4.5f;
+    player->friction = hardMode ? 4.5f : 3.0f;
     marker->transform()->localPosition = {(kInner + kOuter) / 2, 0, 0};
 
     // The camera circles outside the track, high enough to see the lanes ahead.

@@ -128,7 +128,11 @@ void BuildStraightTrack() {
         s->tag = "Shadow";
         const float x = float(i % 3 - 1) * 2.5f;
         s->transform()->localPosition = {x, 0, 25 + 50 * float(i)};
-        shadowCars.emplace_back(RoadCar(s, true, 3));
+        // A shadow keeps the pace it is given: no launch of its own, so Space, which pushes
+        // every car on the road, leaves it alone.
+        CarController* shadowCar = RoadCar(s, true, 0);
+        s->GetComponent<Rigidbody>()->SetVelocity({0, 0, 3});
+        shadowCars.emplace_back(shadowCar);
     }
 
     GameObject* cameraObject = rig.camera->gameObject();
