@@ -19,8 +19,10 @@ void RaceLives::Start() {
 }
 
 void RaceLives::Update() {
-    GameManager* g = gm.get();
-    if (g && !GameManager::isPaused && GameManager::currentLives <= 0) g->EndGame();
+    PlayerCarController* c = car.get();
+    if (!c || GameManager::isPaused || GameManager::currentLives > 0) return;
+    // All the speed is lost to drag, whatever boost it drives onto.
+    c->dragForce = 1;
 }
 
 void LaneKnob::LateUpdate() {

@@ -297,6 +297,7 @@ void BuildLapRacing(bool hardMode) {
     player->virtualPlayer = marker->transform();
     follow->target = marker;
     raceLives->gm = rig.rules;
+    raceLives->car = player;
     speedUi->imgs = {speedImage};
     speedUi->txt = speedText;
     laneKnob->car = player;

@@ -43,7 +43,8 @@ class LapRacingGameTest : public ContentTest {
 };
 
 // The bot drags the car onto the boosts and round the shadows for 25 s, then lets go: the car
-// slows down, misses boosts and loses its lives (or a shadow takes them), and the game ends.
+// slows down, misses boosts and loses its lives (or a shadow takes them), stands wrecked, and
+// the countdown ends the game.
 TEST_F(LapRacingGameTest, TheBotRacesLapsThenTheCarRunsOutOfLives) {
     auto* bot = engine.AddModule<content::AutoplayBot>();
     bot->playSeconds = 25;
@@ -55,6 +56,8 @@ TEST_F(LapRacingGameTest, TheBotRacesLapsThenTheCarRunsOutOfLives) {
     ASSERT_TRUE(Showing("Game Over Panel"));
     EXPECT_GT(frames, 60 * 25) << "good play kept the game going";
     EXPECT_LT(frames, 60 * 70) << "and it ended soon after the bot let go";
+    EXPECT_EQ(GameManager::currentLives, 0);
+    EXPECT_EQ(PlayerCarController::Instance->Velocity(), 0) << "wrecked";
     EXPECT_GE(line->laps, 6);
     const int score = GameManager::currentScore;
     EXPECT_GE(score, 5 * (line->laps - 2)) << "a special score for every entry from the third";
