@@ -4,6 +4,7 @@
 #include "content/games/cards/cards.h"
 #include "content/games/climbing/climbing.h"
 #include "content/games/cube_shooter/cube_shooter.h"
+#include "content/games/lap_racing/lap_racing.h"
 #include "content/games/pillars/pillars.h"
 #include "content/games/push_tiles/push_tiles.h"
 #include "content/games/rising_letters/rising_letters.h"
@@ -20,6 +21,7 @@ const std::vector<GameEntry>& Catalogue() {
         g.push_back(WordCircleGame());
         g.push_back(RisingLettersGame());
         g.push_back(CardsGame());
+        g.push_back(LapRacingGame());
         g.push_back(ClimbingGame());
         g.push_back(PushTilesGame());
         g.push_back(PillarsGame());
@@ -33,7 +35,8 @@ const std::vector<GameEntry>& Catalogue() {
 const GameEntry* FindGame(const std::string& scene) {
     if (scene.empty()) return nullptr;
     for (const GameEntry& game : Catalogue())
-        if (game.scene == scene || game.hardScene == scene) return &game;
+        if (game.scene == scene || game.hardScene == scene || game.extra.scene == scene)
+            return &game;
     return nullptr;
 }
 

@@ -24,6 +24,13 @@ struct GameEntry {
     void (*drawCardArt)(GameObject* icon) = nullptr;
     /// A bot that plays the game through the input queue.
     std::unique_ptr<GameBot> (*makeBot)() = nullptr;
+    /// A further scene of the game without a hard twin, started by its own button on the card
+    /// (`label`); none when `scene` is empty. `makeBot` plays it too.
+    struct Extra {
+        std::string scene;
+        std::string label;
+        void (*build)() = nullptr;
+    } extra;
 };
 
 /// Every game, in the order Home lists them. A new game adds its folder under content/games/

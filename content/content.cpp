@@ -37,6 +37,10 @@ void RegisterScenes() {
     for (const GameEntry& game : Catalogue()) {
         Register(game.scene, [build = game.build] { build(false); });
         SceneManager::SetLoadWork(game.scene, library::GameSceneLoadWork);
+        if (!game.extra.scene.empty()) {
+            Register(game.extra.scene, game.extra.build);
+            SceneManager::SetLoadWork(game.extra.scene, library::GameSceneLoadWork);
+        }
         if (game.hardScene.empty()) continue;
         Register(game.hardScene, [build = game.build] { build(true); });
         SceneManager::SetLoadWork(game.hardScene, library::GameSceneLoadWork);

@@ -170,7 +170,10 @@ void BuildHome() {
         look::Label(look::Node(card, "Title", {0, 1}, {1, 1}, {140, -58}, {-150, -8}), entry.title,
                     36, look::kInk, TextAnchor::MIDDLE_LEFT)
             ->wrap = false;
-        look::Label(look::Node(card, "About", {0, 0}, {1, 1}, {140, 38}, {-150, -60}),
+        const bool extra = !entry.extra.scene.empty();
+        // A further scene's button sits left of Play and Hard, and the text makes room.
+        const float textRight = extra ? -300.0f : -150.0f;
+        look::Label(look::Node(card, "About", {0, 0}, {1, 1}, {140, 38}, {textRight, -60}),
                     entry.howToPlay, 21, look::kInkSoft, TextAnchor::UPPER_LEFT);
         GameObject* cardBest = look::Node(card, "Best", {0, 0}, {1, 0}, {140, 8}, {-150, 36});
         Text* cardBestText = look::Label(cardBest, "", 21, look::kAccent, TextAnchor::MIDDLE_LEFT);
@@ -179,6 +182,7 @@ void BuildHome() {
         picker->menu = controller;
         picker->scene = entry.scene;
         picker->hardScene = entry.hardScene;
+        picker->extraScene = entry.extra.scene;
         const bool twin = !entry.hardScene.empty();
         Button* play = look::MakeButton(card, "Play Button", "Play", {1, 0.5f}, {120, 56},
                                         {-76, twin ? 34.0f : 0.0f}, look::kPrimary, 28);
@@ -189,6 +193,11 @@ void BuildHome() {
                                             {-76, -34}, look::kSecondary, 28, look::kInkDark);
             hard->onClick.AddListener(picker, &GamePicker::PlayHard);
             theme->secondaries.emplace_back(hard->gameObject()->GetComponent<Image>());
+        }
+        if (extra) {
+            Button* more = look::MakeButton(card, "Extra Button", entry.extra.label, {1, 0.5f},
+                                            {140, 56}, {-222, 0}, look::kNeutral, 24);
+            more->onClick.AddListener(picker, &GamePicker::PlayExtra);
         }
     }
     for (GameObject* page : pages)

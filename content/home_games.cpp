@@ -30,6 +30,15 @@ void GamePicker::PlayHard() {
     if (MenuController* controller = menu.get()) controller->StartHardMode();
 }
 
+void GamePicker::PlayExtra() {
+    MenuController* controller = menu.get();
+    if (!controller || extraScene.empty()) return;
+    controller->gameStartSceneName = extraScene;
+    controller->StartGame();
+    // The songs list keeps starting the card's main scene.
+    Select();
+}
+
 void GamePages::Show(int page) {
     const int count = static_cast<int>(pages.size());
     if (count == 0) return;

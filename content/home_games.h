@@ -21,10 +21,13 @@ class GamePicker : public Component {
     Ref<MenuController> menu;
     std::string scene;
     std::string hardScene;
+    /// The card's further scene, if it has one.
+    std::string extraScene;
 
     void Select();
     void Play();
     void PlayHard();
+    void PlayExtra();
 };
 
 /// Home's list of games, a page of cards at a time: a sideways finger drag over the list, the

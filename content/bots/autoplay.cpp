@@ -50,7 +50,8 @@ void AutoplayBot::OnNewScene(const std::string& name) {
     gameOverCounted_ = false;
     game_ = FindGame(name);
     gameBot_ = game_ && game_->makeBot ? game_->makeBot() : nullptr;
-    if (!sawFirstScene_ && game_) fixedGame_ = game_->scene;
+    // A game's further scene is a game of its own for the bot: it keeps to that scene.
+    if (!sawFirstScene_ && game_) fixedGame_ = name == game_->extra.scene ? name : game_->scene;
     sawFirstScene_ = true;
 }
 
@@ -80,7 +81,9 @@ void AutoplayBot::InHome() {
         if (Press("Home Screen/Hub Panel/Games/Next Button")) framesOnScreen_ = thinkFrames / 2;
         return;
     }
-    Transform* button = card->transform()->Find(hard ? "Hard Button" : "Play Button");
+    const bool extra = !fixedGame_.empty() && fixedGame_ == next->extra.scene;
+    const char* name = extra ? "Extra Button" : hard ? "Hard Button" : "Play Button";
+    Transform* button = card->transform()->Find(name);
     if (button && PressObject(button->gameObject())) {
         ++startsFromHome_;
         ++gamesStarted_;

@@ -21,6 +21,7 @@ std::vector<std::string> CatalogueScenes() {
     for (const content::GameEntry& g : content::Catalogue()) {
         out.push_back(g.scene);
         if (!g.hardScene.empty()) out.push_back(g.hardScene);
+        if (!g.extra.scene.empty()) out.push_back(g.extra.scene);
     }
     return out;
 }
@@ -38,6 +39,10 @@ TEST_F(CatalogueTest, EveryGameIsCompleteRegisteredAndBuildsCleanly) {
         EXPECT_EQ(content::FindGame(g.scene), &g);
         if (!g.hardScene.empty()) {
             EXPECT_EQ(content::FindGame(g.hardScene), &g);
+        }
+        if (!g.extra.scene.empty()) {
+            EXPECT_EQ(content::FindGame(g.extra.scene), &g);
+            EXPECT_TRUE(g.extra.build && !g.extra.label.empty()) << g.title;
         }
     }
     EXPECT_EQ(content::FindGame("Home"), nullptr);
@@ -77,6 +82,7 @@ TEST_F(CatalogueTest, HomeShowsOneCardPerGameAndItsButtonsStartThatGame) {
         ASSERT_TRUE(card) << g.title;
         EXPECT_TRUE(card->transform()->Find("Play Button")) << g.title;
         EXPECT_EQ(card->transform()->Find("Hard Button") != nullptr, !g.hardScene.empty());
+        EXPECT_EQ(card->transform()->Find("Extra Button") != nullptr, !g.extra.scene.empty());
     }
     // The last game's hard (or only) button loads its scene.
     const content::GameEntry& last = content::Catalogue().back();

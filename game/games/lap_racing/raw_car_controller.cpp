@@ -1,0 +1,134 @@
+#include "game/games/lap_racing/raw_car_controller.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/animator.h"
+#include "game/core/game_manager.h"
+
+namespace {
+
+float Clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
+
+}  // namespace
+
+float RawCarController::TimeElapsed() const {
+    return Time::time - lapStartTime;
+}
+
+float RawCarController::RadiusAt(float pos) const {
+    return leftSideRadius + (rightSideRadius - leftSideRadius) * Clamp01(pos);
+}
+
+float RawCarController::LaneOf(Vector3 worldPoint) const {
+    const float r = std::sqrt(worldPoint.x * worldPoint.x + worldPoint.z * worldPoint.z);
+    const float width = rightSideRadius - leftSideRadius;
+    return width == 0 ? 0.5f : (r - leftSideRadius) / width;
+}
+
+float RawCarController::AngleOf(Vector3 worldPoint) {
+    const float a = std::atan2(worldPoint.z, worldPoint.x);
+    return a < 0 ? a + distancePerLap : a;
+}
+
+void RawCarController::Init() {
+    rb = GetComponent<Rigidbody>();
+    col = GetComponent<Collider>();
+    fixedY = transform()->position().y;
+    ResetSpeed();
+    if (Animator* a = anim.get()) {
+        a->SetBool("Aim", false);
+        a->SetBool("Grounded", true);
+        a->SetFloat("V", 0.15f);
+    }
+}
+
+void RawCarController::OnEnable() {
+    ResetSpeed();
+    laps = 0;
+}
+
+void RawCarController::OnDisable() {
+    ResetSpeed();
+    laps = 0;
+}
+
+void RawCarController::Update() {
+    if (GameManager::isPaused) return;
+    ApplyDrag();
+    CircularMove();
+}
+
+void RawCarController::ResetSpeed() {
+    dragForce = 0;
+    dragVelocity = 0;
+    activeSpeed = baseSpeed * GameManager::speedFactor;
+}
+
+void RawCarController::PushCar() {
+    ResetSpeed();
+    if (Animator* a = anim.get()) {
+        a->SetBool("Aim", false);
+        a->SetBool("Grounded", true);
+    }
+}
+
+void RawCarController::ApplyDragVelocity() {
+    dragVelocity = Clamp01(dragForce + Time::deltaTime * dragStep * friction);
+}
+
+void RawCarController::LapMade() {
+    laps += 1;
+    ApplyAnimation();
+}
+
+void RawCarController::ApplyAnimation() {
+    Animator* a = anim.get();
+    if (!a) return;
+    const float s = AnimSpeed();
+    if (s > 2) {
+        a->SetBool("Fly", true);
+    } else {
+        a->SetFloat("Speed", s);
+        a->SetBool("Fly", false);
+    }
+}
+
+void RawCarController::ResetTimeCounter(float) {
+    lapStartTime = Time::time;
+    timeCounter = 0;
+}
+
+float RawCarController::Advance() {
+    timeCounter = timeCounter + Time::deltaTime * (1 - dragForce) * activeSpeed;
+    return RadiusAt(circlePosition);
+}
+
+void RawCarController::Place(Transform& t, float r, float theta) const {
+    t.SetPosition({r * std::cos(theta), fixedY, r * std::sin(theta)});
+}
+
+void RawCarController::Orient(Transform& t, float theta) {
+    // Forward along the travel, so the right axis points away from the centre.
+    t.SetRotation(Quaternion::LookRotation({-std::sin(theta), 0, std::cos(theta)}));
+}
+
+void RawCarController::Roll(Transform& t) const {
+    t.Rotate(Vector3{0, 0, currentAngle});
+}
+
+void RawCarController::CircularMove() {
+    const float r = Advance();
+    const float theta = timeCounter;
+    Transform& t = *transform();
+    Place(t, r, theta);
+    Orient(t, theta);
+    Roll(t);
+}

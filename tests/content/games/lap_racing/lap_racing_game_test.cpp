@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "content/bots/autoplay.h"
+#include "content/catalogue.h"
+#include "engine/core/scene.h"
+#include "engine/platform/files.h"
+#include "engine/ui/text.h"
+#include "game/core/game_data.h"
+#include "game/core/game_manager.h"
+#include "game/core/user_data.h"
+#include "game/games/lap_racing/car_controller.h"
+#include "game/games/lap_racing/finish_line.h"
+#include "game/games/lap_racing/player_car_controller.h"
+#include "tests/content/content_fixture.h"
+
+namespace {
+
+class LapRacingGameTest : public ContentTest {
+  protected:
+    /// Frames until the game-over panel shows, at most `seconds` of them.
+    int PlayUntilOver(int seconds) {
+        int frames = 0;
+        for (; frames < 60 * seconds && !Showing("Game Over Panel"); ++frames)
+            Frames(1);
+        return frames;
+    }
+    std::string PanelText(const char* path) {
+        Transform* card = GameObject::Find("Game Over Panel")->transform()->Find("Card");
+        return card->Find(path)->gameObject()->GetComponent<Text>()->text;
+    }
+    void ExpectSaved(int normal, int hard) {
+        std::optional<std::string> file = Files::ReadAll(SavePath());
+        ASSERT_TRUE(file);
+        std::optional<UserData> saved = UserDataFormat::Decode(*file);
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->highScore, normal);
+        EXPECT_EQ(saved->highScoreHard, hard);
+        EXPECT_EQ(saved->adsCounter, 1);
+    }
+};
+
+// The bot drags the car onto the boosts and round the shadows for 25 s, then lets go: the car
+// slows down, misses boosts and loses its lives (or a shadow takes them), stands wrecked, and
+// the countdown ends the game.
+TEST_F(LapRacingGameTest, TheBotRacesLapsThenTheCarRunsOutOfLives) {
+    auto* bot = engine.AddModule<content::AutoplayBot>();
+    bot->playSeconds = 25;
+    ASSERT_TRUE(Load("LapRacing"));
+    Frames(1);
+    const FinishLine* line = GameObject::Find("Finish Line")->GetComponent<FinishLine>();
+    EXPECT_EQ(GameManager::maxLives, 3);
+    const int frames = PlayUntilOver(120);
+    ASSERT_TRUE(Showing("Game Over Panel"));
+    EXPECT_GT(frames, 60 * 25) << "good play kept the game going";
+    EXPECT_LT(frames, 60 * 70) << "and it ended soon after the bot let go";
+    EXPECT_EQ(GameManager::currentLives, 0);
+    EXPECT_EQ(PlayerCarController::Instance->Velocity(), 0) << "wrecked";
+    EXPECT_GE(line->laps, 6);
+    const int score = GameManager::currentScore;
+    EXPECT_GE(score, 5 * (line->laps - 2)) << "a special score for every entry from the third";
+    EXPECT_EQ(GameManager::gamesOver, 1);
+    EXPECT_EQ(Log::ErrorCount(), 0);
+    ExpectSaved(score, 0);
+    Frames(1);
+    EXPECT_EQ(PanelText("Score"), "Score " + std::to_string(score));
+    EXPECT_EQ(PanelText("High Score"), "New high score! " + std::to_string(score));
+}
+
+// The free drive: the bot keeps the car going to the end of the road, which ends the game with
+// a point for each car passed and five for the end.
+TEST_F(LapRacingGameTest, TheFreeDriveEndsAtTheEndOfTheRoad) {
+    engine.AddModule<content::AutoplayBot>()->playSeconds = 200;
+    ASSERT_TRUE(Load("StraightTrack"));
+    Frames(1);
+    EXPECT_FALSE(GameManager::isHardMode);
+    const int frames = PlayUntilOver(120);
+    ASSERT_TRUE(Showing("Game Over Panel"));
+    EXPECT_GT(frames, 60 * 40) << "a long drive";
+    const CarController* car = CarController::Instance.get();
+    ASSERT_TRUE(car);
+    EXPECT_GE(car->transform()->position().z, 700);
+    int passed = 0;
+    for (GameObject* o : GameObject::FindGameObjectsWithTag("Shadow"))
+        passed += o->transform()->position().z < car->transform()->position().z - 1 ? 1 : 0;
+    EXPECT_GE(passed, 8);
+    const int score = passed + 5;
+    EXPECT_EQ(GameManager::currentScore, score) << "a point a car passed, five for the end";
+    ExpectSaved(score, 0);
+    Frames(1);
+    EXPECT_EQ(PanelText("Score"), "Score " + std::to_string(score));
+}
+
+TEST_F(LapRacingGameTest, HomeStartsTheFreeDriveFromTheLapRacingCard) {
+    ASSERT_TRUE(Load("Home"));
+    Frames(2);
+    const content::GameEntry* game = content::FindGame("StraightTrack");
+    ASSERT_TRUE(game);
+    EXPECT_EQ(game->scene, "LapRacing");
+    GameObject* card = GameObject::Find("Lap Racing Card");
+    if (!card) {
+        Transform* next = GameObject::Find("Games")->transform()->Find("Next Button");
+        input->QueueTap(next->gameObject()->GetComponent<RectTransform>()->ScreenRect().center());
+        Frames(3);
+        card = GameObject::Find("Lap Racing Card");
+    }
+    ASSERT_TRUE(card);
+    Transform* button = card->transform()->Find("Extra Button");
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->Find("Label")->gameObject()->GetComponent<Text>()->text, "Free drive");
+    input->QueueTap(button->gameObject()->GetComponent<RectTransform>()->ScreenRect().center());
+    for (int i = 0; i < 60 && SceneManager::GetActiveScene().name == "Home"; ++i)
+        Frames(1);
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "StraightTrack");
+    EXPECT_FALSE(GameManager::isHardMode);
+}
+
+}  // namespace
