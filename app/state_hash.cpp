@@ -7,6 +7,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "game/core/run_digest.h"
 
@@ -22,6 +23,8 @@ std::string Quantised(float v) {
 
 uint64_t StateHash(const Engine& engine) {
     uint64_t h = RunDigest::Mix(RunDigest::kStart, fmt::format("{:016x}", RunDigest::value()));
+    // The scene it ends in: a hard twin that plays out like its normal game still differs.
+    h = RunDigest::Mix(h, SceneManager::GetActiveScene().name + ";");
     for (const GameObject* o : engine.AllObjects()) {
         if (!o || o->isTemplate() || !o->activeInHierarchy()) continue;
         const Vector3 p = o->transform()->position();
