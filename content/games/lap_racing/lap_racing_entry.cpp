@@ -11,7 +11,7 @@ namespace content {
 GameEntry LapRacingGame() {
     GameEntry e;
     e.title = "Lap Racing";
-    e.howToPlay = "Drag to change lanes: take the boosts, dodge the shadow cars.";
+    e.howToPlay = "Drag across lanes to take the boosts.";
     e.scene = "LapRacing";
     e.hardScene = "LapRacingHard";
     e.build = BuildLapRacing;
