@@ -8,7 +8,7 @@ namespace content {
 GameEntry ClimbingGame() {
     GameEntry e;
     e.title = "Climbing";
-    e.howToPlay = "Drag to slide the runner past the rising cubes and land on the platforms.";
+    e.howToPlay = "Slide past the rising cubes and land on the platforms.";
     e.scene = "Climbing";
     e.hardScene = "ClimbingHard";
     e.build = BuildClimbing;

@@ -8,7 +8,7 @@ namespace content {
 GameEntry CubeShooterGame() {
     GameEntry e;
     e.title = "Cube Shooter";
-    e.howToPlay = "Swipe up a lane to shatter its cube before it reaches home.";
+    e.howToPlay = "Swipe up a lane to shatter its cube before it hits home.";
     e.scene = "CubeShooter";
     e.hardScene = "CubeShooterHard";
     e.build = BuildCubeShooter;

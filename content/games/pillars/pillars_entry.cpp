@@ -8,7 +8,7 @@ namespace content {
 GameEntry PillarsGame() {
     GameEntry e;
     e.title = "Pillars";
-    e.howToPlay = "Drag the light between the pillars that land on the beat.";
+    e.howToPlay = "Steer the light between pillars landing on the beat.";
     e.scene = "Pillars";
     e.hardScene = "PillarsHard";
     e.build = BuildPillars;

@@ -8,7 +8,7 @@ namespace content {
 GameEntry PushTilesGame() {
     GameEntry e;
     e.title = "Push Tiles";
-    e.howToPlay = "Swipe toward the next tile. One wrong swipe and it's over.";
+    e.howToPlay = "Swipe toward the next tile. A wrong swipe ends it.";
     e.scene = "PushTiles";
     e.hardScene = "PushTilesHard";
     e.build = BuildPushTiles;

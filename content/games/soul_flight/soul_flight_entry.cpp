@@ -8,7 +8,7 @@ namespace content {
 GameEntry SoulFlightGame() {
     GameEntry e;
     e.title = "Soul Flight";
-    e.howToPlay = "Drag to fly the soul; its mate mirrors you. Dodge blocks, catch the stars.";
+    e.howToPlay = "Fly the soul past the blocks; its mate mirrors you.";
     e.scene = "SoulFlight";
     e.hardScene = "SoulFlightHard";
     e.build = BuildSoulFlight;
