@@ -1,9 +1,17 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "content/content.h"
 #include "content/modules.h"
+#include "engine/core/game_object.h"
 #include "engine/core/random.h"
+#include "engine/core/transform.h"
 #include "engine/input/input_module.h"
+#include "engine/platform/files.h"
+#include "engine/ui/text.h"
+#include "game/core/user_data.h"
 #include "game/music/music_randomizer.h"
 #include "tests/game/core/game_fixture.h"
 
@@ -20,6 +28,16 @@ class ContentTest : public GameTest {
 
     bool Load(const std::string& scene) { return engine.LoadFirstScene(scene); }
     static bool Showing(const char* name) { return GameObject::Find(name) != nullptr; }
+    /// The save file as the game wrote it, decoded; empty when it is missing or unreadable.
+    std::optional<UserData> SavedData() const {
+        std::optional<std::string> file = Files::ReadAll(SavePath());
+        return file ? UserDataFormat::Decode(*file) : std::nullopt;
+    }
+    /// A text of the game-over panel's card ("Score", "High Score", ...).
+    static std::string PanelText(const char* path) {
+        Transform* card = GameObject::Find("Game Over Panel")->transform()->Find("Card");
+        return card->Find(path)->gameObject()->GetComponent<Text>()->text;
+    }
 
     InputModule* input = nullptr;
 };

@@ -99,22 +99,16 @@ TEST_F(CardsGameTest, ScriptedGameFromTheFirstCapToGameOver) {
     EXPECT_TRUE(GameManager::isHighScore);
     EXPECT_EQ(GameManager::gamesOver, 1);
 
-    std::optional<std::string> file = Files::ReadAll(SavePath());
-    ASSERT_TRUE(file);
-    std::optional<UserData> saved = UserDataFormat::Decode(*file);
+    std::optional<UserData> saved = SavedData();
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->highScore, score);
     EXPECT_EQ(saved->highScoreHard, 0);
     EXPECT_EQ(saved->adsCounter, 1);
 
     Frames(1);
-    Transform* card = GameObject::Find("Game Over Panel")->transform()->Find("Card");
-    auto text = [&](const char* path) {
-        return card->Find(path)->gameObject()->GetComponent<Text>()->text;
-    };
-    EXPECT_EQ(text("Score"), "Score " + std::to_string(score));
-    EXPECT_EQ(text("High Score"), "New high score! " + std::to_string(score));
-    EXPECT_FALSE(text("Description").empty());
+    EXPECT_EQ(PanelText("Score"), "Score " + std::to_string(score));
+    EXPECT_EQ(PanelText("High Score"), "New high score! " + std::to_string(score));
+    EXPECT_FALSE(PanelText("Description").empty());
     EXPECT_EQ(Log::ErrorCount(), 0);
 }
 

@@ -60,21 +60,15 @@ TEST_F(CubeShooterGameTest, ScriptedGameFromTheFirstRowToGameOver) {
     EXPECT_TRUE(GameManager::isHighScore);
     EXPECT_EQ(GameManager::gamesOver, 1);
 
-    std::optional<std::string> file = Files::ReadAll(SavePath());
-    ASSERT_TRUE(file);
-    std::optional<UserData> saved = UserDataFormat::Decode(*file);
+    std::optional<UserData> saved = SavedData();
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->highScore, 3);
     EXPECT_EQ(saved->highScoreHard, 0);
     EXPECT_EQ(saved->adsCounter, 1);
 
     Frames(1);
-    Transform* card = GameObject::Find("Game Over Panel")->transform()->Find("Card");
-    auto text = [&](const char* path) {
-        return card->Find(path)->gameObject()->GetComponent<Text>()->text;
-    };
-    EXPECT_EQ(text("Score"), "Score 3");
-    EXPECT_EQ(text("High Score"), "New high score! 3");
+    EXPECT_EQ(PanelText("Score"), "Score 3");
+    EXPECT_EQ(PanelText("High Score"), "New high score! 3");
     EXPECT_EQ(Log::ErrorCount(), 0);
 }
 

@@ -27,14 +27,8 @@ class LapRacingGameTest : public ContentTest {
             Frames(1);
         return frames;
     }
-    std::string PanelText(const char* path) {
-        Transform* card = GameObject::Find("Game Over Panel")->transform()->Find("Card");
-        return card->Find(path)->gameObject()->GetComponent<Text>()->text;
-    }
     void ExpectSaved(int normal, int hard) {
-        std::optional<std::string> file = Files::ReadAll(SavePath());
-        ASSERT_TRUE(file);
-        std::optional<UserData> saved = UserDataFormat::Decode(*file);
+        std::optional<UserData> saved = SavedData();
         ASSERT_TRUE(saved);
         EXPECT_EQ(saved->highScore, normal);
         EXPECT_EQ(saved->highScoreHard, hard);

@@ -60,21 +60,15 @@ TEST_F(PushTilesGameTest, ScriptedGameFromTheFirstPathToAWrongSwipe) {
     EXPECT_EQ(grid->tileCount, 6) << "the third path: speed factor 1.1025";
     EXPECT_TRUE(GameManager::isHighScore);
 
-    std::optional<std::string> file = Files::ReadAll(SavePath());
-    ASSERT_TRUE(file);
-    std::optional<UserData> saved = UserDataFormat::Decode(*file);
+    std::optional<UserData> saved = SavedData();
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->highScore, 16);
     EXPECT_EQ(saved->highScoreHard, 0);
     EXPECT_EQ(saved->adsCounter, 1);
 
     Frames(1);
-    Transform* card = GameObject::Find("Game Over Panel")->transform()->Find("Card");
-    auto text = [&](const char* path) {
-        return card->Find(path)->gameObject()->GetComponent<Text>()->text;
-    };
-    EXPECT_EQ(text("Score"), "Score 16");
-    EXPECT_EQ(text("High Score"), "New high score! 16");
+    EXPECT_EQ(PanelText("Score"), "Score 16");
+    EXPECT_EQ(PanelText("High Score"), "New high score! 16");
 }
 
 // With nobody playing, the countdown ends the game after its 7.5 s in hard mode.
