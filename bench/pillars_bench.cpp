@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/frame_timing.h"
 #include "content/content.h"
 #include "content/modules.h"
 #include "engine/core/engine.h"
@@ -37,21 +38,8 @@ void PillarsFrame(benchmark::State& state, const char* scene) {
         engine.RunFrame(kFrame);
     // Lives enough for every pillar the idle soul meets.
     GameManager::maxLives = GameManager::currentLives = 1 << 30;
-    std::vector<double> micros;
-    for (auto _ : state) {
-        // The countdown stays full, so every timed frame is a frame of play.
-        GameManager::timeStart = Time::time;
-        const auto start = std::chrono::steady_clock::now();
-        engine.RunFrame(kFrame);
-        micros.push_back(
-            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
-                .count());
-    }
-    std::sort(micros.begin(), micros.end());
-    if (!micros.empty()) {
-        state.counters["median_us"] = micros[micros.size() / 2];
-        state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
-    }
+    // The countdown stays full, so every timed frame is a frame of play.
+    TimeFrames(state, engine, kFrame, [] { GameManager::timeStart = Time::time; });
     state.SetLabel(GameManager::isPaused ? "paused" : "playing");
 }
 

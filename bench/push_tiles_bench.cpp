@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/frame_timing.h"
 #include "content/content.h"
 #include "content/modules.h"
 #include "engine/core/engine.h"
@@ -63,23 +64,11 @@ void PushTilesFrame(benchmark::State& state, const char* scene) {
     GameObject* gridObject = GameObject::Find("Tile Grid");
     const PushTileGrid* grid = gridObject ? gridObject->GetComponent<PushTileGrid>() : nullptr;
     int frame = 0;
-    std::vector<double> micros;
-    for (auto _ : state) {
-        // Keeps the countdown full so that every timed frame is a frame of play.
+    // Keeps the countdown full so that every timed frame is a frame of play.
+    TimeFrames(state, engine, kFrame, [&] {
         GameManager::timeStart = Time::time;
         if (grid && input && ++frame % 10 == 0) input->QueueKeyPress(KeyFor(grid->ExpectedSwipe()));
-        const auto start = std::chrono::steady_clock::now();
-        engine.RunFrame(kFrame);
-        micros.push_back(
-            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
-                .count());
-    }
-    // The goals are on single frames: the median and the 99th percentile.
-    std::sort(micros.begin(), micros.end());
-    if (!micros.empty()) {
-        state.counters["median_us"] = micros[micros.size() / 2];
-        state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
-    }
+    });
     state.SetLabel(GameManager::isPaused ? "paused" : "playing");
 }
 

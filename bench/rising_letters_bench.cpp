@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/frame_timing.h"
 #include "content/content.h"
 #include "content/modules.h"
 #include "engine/core/engine.h"
@@ -28,12 +29,6 @@ void UseScratchDataFolder() {
     DataFolder::Set(dir.string());
 }
 
-double Percentile(const std::vector<double>& v, double q) {
-    std::vector<double> s = v;
-    std::sort(s.begin(), s.end());
-    return s.empty() ? 0 : s[std::min(s.size() - 1, size_t(q * double(s.size())))];
-}
-
 void RisingLettersFrame(benchmark::State& state, const char* scene) {
     Log::SetEcho(false, false);
     UseScratchDataFolder();
@@ -44,19 +39,8 @@ void RisingLettersFrame(benchmark::State& state, const char* scene) {
     engine.LoadFirstScene(scene);
     for (int i = 0; i < 120; ++i)
         engine.RunFrame(kFrame);
-    std::vector<double> micros;
-    for (auto _ : state) {
-        // Keeps the countdown full so that every timed frame is a frame of play.
-        GameManager::timeStart = Time::time;
-        const auto start = std::chrono::steady_clock::now();
-        engine.RunFrame(kFrame);
-        micros.push_back(
-            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
-                .count());
-    }
-    // The spread of single frames, beside the mean that the library reports.
-    state.counters["median_us"] = Percentile(micros, 0.5);
-    state.counters["p99_us"] = Percentile(micros, 0.99);
+    // Keeps the countdown full so that every timed frame is a frame of play.
+    TimeFrames(state, engine, kFrame, [] { GameManager::timeStart = Time::time; });
     state.SetLabel(GameManager::isPaused ? "paused" : "playing");
 }
 

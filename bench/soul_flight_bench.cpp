@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/frame_timing.h"
 #include "content/content.h"
 #include "content/modules.h"
 #include "engine/core/engine.h"
@@ -42,21 +43,8 @@ void SoulFlightFrame(benchmark::State& state, const char* scene) {
         keepPlaying();
         engine.RunFrame(kFrame);
     }
-    std::vector<double> micros;
-    for (auto _ : state) {
-        // Every timed frame is a frame of play with rows in flight.
-        keepPlaying();
-        const auto t0 = std::chrono::steady_clock::now();
-        engine.RunFrame(kFrame);
-        micros.push_back(
-            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
-                .count());
-    }
-    std::sort(micros.begin(), micros.end());
-    if (!micros.empty()) {
-        state.counters["median_us"] = micros[micros.size() / 2];
-        state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
-    }
+    // Every timed frame is a frame of play with rows in flight.
+    TimeFrames(state, engine, kFrame, keepPlaying);
     state.SetLabel(GameManager::isPaused ? "paused" : "playing");
 }
 
