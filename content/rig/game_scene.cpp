@@ -64,10 +64,10 @@ PlayReward* GameScene::AddReward(PlayReward::Gift gift) {
     return reward;
 }
 
-GameScene BeginGameScene(const GameSceneSpec& spec) {
+GameScene BeginGameScene(const GameSceneSetup& setup) {
     GameScene scene;
-    scene.spec = spec;
-    CheckStandardModules(spec.scene.c_str());
+    scene.setup = setup;
+    CheckStandardModules(setup.scene.c_str());
     BuildKeepers();
     // Only the song this game will play is read (all of them when it picks one at random).
     for (const std::string& error : library::LoadSongAudio(MusicRandomizer::loadedSong))
@@ -142,7 +142,7 @@ GameScene BeginGameScene(const GameSceneSpec& spec) {
         block->transform()->localScale = {1.8f, 2, 0.5f};
         auto* blockLook = block->GetComponent<MeshRenderer>();
         blockLook->material.color =
-            Color::Lerp(spec.lead, look::kAccent, float(band) / float(kShownBands - 1));
+            Color::Lerp(setup.lead, look::kAccent, float(band) / float(kShownBands - 1));
         blockLook->material.color.a = 0.9f;
         blockLook->material.lit = false;
         auto* node = bars[size_t(i)]->AddComponent<SizeVizual>();
@@ -160,7 +160,7 @@ GameScene BeginGameScene(const GameSceneSpec& spec) {
     }
 
     auto* rules = game->AddComponent<GameManager>();
-    rules->hardMode = spec.hardMode;
+    rules->hardMode = setup.hardMode;
     auto* ads = game->AddComponent<AdManager>();
     auto* gate = game->AddComponent<PlayGate>();
 
@@ -200,7 +200,7 @@ GameScene BeginGameScene(const GameSceneSpec& spec) {
 }
 
 void AddGameScreen(GameScene& scene) {
-    const bool hardMode = scene.spec.hardMode;
+    const bool hardMode = scene.setup.hardMode;
 
     // Objects
     GameObject* screen = look::UiRoot("Game Screen");
@@ -215,9 +215,9 @@ void AddGameScreen(GameScene& scene) {
     GameObject* timeBack = look::Box(hud, "Time Back", {0.5f, 1}, {670, 30}, {0, -196});
     GameObject* timeFill = look::Box(hud, "Time Fill", {0.5f, 1}, {660, 20}, {0, -196});
     GameObject* lives =
-        scene.spec.showLives ? look::Box(hud, "Lives", {1, 1}, {180, 44}, {-110, -150}) : nullptr;
+        scene.setup.showLives ? look::Box(hud, "Lives", {1, 1}, {180, 44}, {-110, -150}) : nullptr;
     GameObject* cards =
-        scene.spec.showCards ? look::Box(hud, "Cards", {1, 1}, {180, 44}, {-110, -240}) : nullptr;
+        scene.setup.showCards ? look::Box(hud, "Cards", {1, 1}, {180, 44}, {-110, -240}) : nullptr;
 
     // Components and values
     look::Label(scoreCaption, "SCORE", 26, look::kInkSoft, TextAnchor::LOWER_LEFT);
@@ -287,7 +287,7 @@ void FinishGameScene(GameScene& scene) {
     look::Fill(pausePanel, look::kShade, true);
     look::Card(pauseCard, {600, 480}, 44, look::kCard, true);
     look::Label(pauseTitle, "Paused", 64, look::kInk);
-    look::Label(pauseText, scene.spec.pauseText, 30, look::kInkSoft);
+    look::Label(pauseText, scene.setup.pauseText, 30, look::kInkSoft);
     auto [resume, pauseHome] = PanelButtons(pauseCard, "Resume", "Home", 110);
     pausePanel->SetActive(false);
 
@@ -296,7 +296,7 @@ void FinishGameScene(GameScene& scene) {
     look::Label(overTitle, "Game Over", 72, look::kInk);
     auto* description = overText->AddComponent<GameOverDescription>();
     Text* descriptionText = look::Label(overText, "", 32, look::kInkSoft);
-    description->descriptions = scene.spec.descriptions;
+    description->descriptions = scene.setup.descriptions;
     auto* finalScore = overScore->AddComponent<ScoreUI>();
     Text* finalScoreText = look::Label(overScore, "", 60, look::kInk);
     finalScore->showPrefix = true;

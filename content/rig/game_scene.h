@@ -16,7 +16,7 @@ class PlayGate;
 namespace content {
 
 /// What a game asks of the shared game-scene rig.
-struct GameSceneSpec {
+struct GameSceneSetup {
     /// The scene's name (the log and the module check use it).
     std::string scene;
     bool hardMode = false;
@@ -41,7 +41,7 @@ struct GameSceneSpec {
 ///    top, with their buttons bound to the rules.
 /// The game lists the components that read its input in `gate->gameInput`.
 struct GameScene {
-    GameSceneSpec spec;
+    GameSceneSetup setup;
     GameObject* game = nullptr;
     GameManager* rules = nullptr;
     PlayGate* gate = nullptr;
@@ -60,7 +60,7 @@ struct GameScene {
     PlayReward* AddReward(PlayReward::Gift gift);
 };
 
-GameScene BeginGameScene(const GameSceneSpec& spec);
+GameScene BeginGameScene(const GameSceneSetup& setup);
 void AddGameScreen(GameScene& scene);
 void FinishGameScene(GameScene& scene);
 

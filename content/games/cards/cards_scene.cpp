@@ -77,15 +77,15 @@ GameObject* TemplateChild(GameObject* parent, const std::string& name) {
 
 void BuildCards(bool hardMode) {
     const Color cardColor = hardMode ? look::kSecondary : look::kPrimary;
-    GameSceneSpec spec;
-    spec.scene = hardMode ? "CardsHard" : "Cards";
-    spec.hardMode = hardMode;
-    spec.lead = cardColor;
-    spec.showCards = true;
-    spec.descriptions = {"the caps came down like rain", "sixteen cards, one pair of hands",
-                         "the chorus outran your taps",  "every cap has its beat",
-                         "the grid filled up this time", "one more round?"};
-    GameScene rig = BeginGameScene(spec);
+    GameSceneSetup setup;
+    setup.scene = hardMode ? "CardsHard" : "Cards";
+    setup.hardMode = hardMode;
+    setup.lead = cardColor;
+    setup.showCards = true;
+    setup.descriptions = {"the caps came down like rain", "sixteen cards, one pair of hands",
+                          "the chorus outran your taps",  "every cap has its beat",
+                          "the grid filled up this time", "one more round?"};
+    GameScene rig = BeginGameScene(setup);
 
     // Objects
     GameObject* floor = CreatePrimitive(PrimitiveType::PLANE, "Stage Floor");

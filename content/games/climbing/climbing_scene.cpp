@@ -56,15 +56,15 @@ std::vector<std::shared_ptr<const Texture>> Stripes(Color a, Color b, Color c, u
 
 void BuildClimbing(bool hardMode) {
     const Color lead = hardMode ? look::kSecondary : look::kPrimary;
-    GameSceneSpec spec;
-    spec.scene = hardMode ? "ClimbingHard" : "Climbing";
-    spec.hardMode = hardMode;
-    spec.lead = lead;
-    spec.showLives = true;
-    spec.descriptions = {"the cubes caught up with you", "one more platform next time?",
-                         "so close to the next word",    "every landing is a little hug",
-                         "the climb will wait for you",  "keep sliding, keep smiling"};
-    GameScene rig = BeginGameScene(spec);
+    GameSceneSetup setup;
+    setup.scene = hardMode ? "ClimbingHard" : "Climbing";
+    setup.hardMode = hardMode;
+    setup.lead = lead;
+    setup.showLives = true;
+    setup.descriptions = {"the cubes caught up with you", "one more platform next time?",
+                          "so close to the next word",    "every landing is a little hug",
+                          "the climb will wait for you",  "keep sliding, keep smiling"};
+    GameScene rig = BeginGameScene(setup);
 
     // Objects
     GameObject* shaft = GameObject::Create("Shaft");

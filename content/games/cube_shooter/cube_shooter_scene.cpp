@@ -129,15 +129,15 @@ GameObject* RowLineTemplate(float speed) {
 void BuildCubeShooter(bool hardMode) {
     const float cubeSpeed = hardMode ? 4.2f : 3;
     const float bulletSpeed = hardMode ? 12 : 10;
-    GameSceneSpec spec;
-    spec.scene = hardMode ? "CubeShooterHard" : "CubeShooter";
-    spec.hardMode = hardMode;
-    spec.lead = hardMode ? look::kSecondary : look::kPrimary;
-    spec.showLives = true;
-    spec.descriptions = {"the cubes got through",       "one lane too many",
-                         "shatter them on the beat",    "the home held out a while",
-                         "so close to the next chorus", "one more round?"};
-    GameScene rig = BeginGameScene(spec);
+    GameSceneSetup setup;
+    setup.scene = hardMode ? "CubeShooterHard" : "CubeShooter";
+    setup.hardMode = hardMode;
+    setup.lead = hardMode ? look::kSecondary : look::kPrimary;
+    setup.showLives = true;
+    setup.descriptions = {"the cubes got through",       "one lane too many",
+                          "shatter them on the beat",    "the home held out a while",
+                          "so close to the next chorus", "one more round?"};
+    GameScene rig = BeginGameScene(setup);
 
     // Objects
     GameObject* floor = CreatePrimitive(PrimitiveType::PLANE, "Stage Floor");
@@ -184,7 +184,7 @@ void BuildCubeShooter(bool hardMode) {
     firingBox->transform()->localPosition = {0, 0.01f, (-6 + BulletSpawner::kFarEdge) / 2};
     firingBox->transform()->localScale = {8, 0.02f, -BulletSpawner::kFarEdge + 6};
     auto* boxLook = firingBox->GetComponent<MeshRenderer>();
-    boxLook->material.color = {spec.lead.r, spec.lead.g, spec.lead.b, 0.18f};
+    boxLook->material.color = {setup.lead.r, setup.lead.g, setup.lead.b, 0.18f};
     boxLook->material.lit = false;
 
     home->tag = Cuber::kHomeTag;

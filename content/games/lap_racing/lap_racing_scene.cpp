@@ -62,16 +62,16 @@ GameObject* OnCircle(GameObject* parent, const std::string& name, float r, float
 
 void BuildLapRacing(bool hardMode) {
     const Color carColor = hardMode ? look::kSecondary : look::kPrimary;
-    GameSceneSpec spec;
-    spec.scene = hardMode ? "LapRacingHard" : "LapRacing";
-    spec.hardMode = hardMode;
-    spec.lead = carColor;
-    spec.showLives = true;
-    spec.pauseText = "The cars wait at their places.";
-    spec.descriptions = {"the shadows caught up this time", "one more lap?",
-                         "the boost was just out of reach", "the chorus deserved a faster lap",
-                         "so close to the record",          "the track will be here"};
-    GameScene rig = BeginGameScene(spec);
+    GameSceneSetup setup;
+    setup.scene = hardMode ? "LapRacingHard" : "LapRacing";
+    setup.hardMode = hardMode;
+    setup.lead = carColor;
+    setup.showLives = true;
+    setup.pauseText = "The cars wait at their places.";
+    setup.descriptions = {"the shadows caught up this time", "one more lap?",
+                          "the boost was just out of reach", "the chorus deserved a faster lap",
+                          "so close to the record",          "the track will be here"};
+    GameScene rig = BeginGameScene(setup);
 
     // Objects
     GameObject* ground = CreatePrimitive(PrimitiveType::PLANE, "Ground");

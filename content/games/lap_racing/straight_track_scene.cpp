@@ -52,13 +52,13 @@ CarController* RoadCar(GameObject* o, bool isShadow, float launch) {
 }  // namespace
 
 void BuildStraightTrack() {
-    GameSceneSpec spec;
-    spec.scene = "StraightTrack";
-    spec.lead = look::kAccent;
-    spec.pauseText = "The road waits for you.";
-    spec.descriptions = {"the road goes on without you", "one more drive?",
-                         "the shadows kept their pace", "so close to the end of the road"};
-    GameScene rig = BeginGameScene(spec);
+    GameSceneSetup setup;
+    setup.scene = "StraightTrack";
+    setup.lead = look::kAccent;
+    setup.pauseText = "The road waits for you.";
+    setup.descriptions = {"the road goes on without you", "one more drive?",
+                          "the shadows kept their pace", "so close to the end of the road"};
+    GameScene rig = BeginGameScene(setup);
 
     // Objects
     GameObject* ground = CreatePrimitive(PrimitiveType::PLANE, "Ground");

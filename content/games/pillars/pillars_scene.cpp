@@ -56,16 +56,16 @@ void AddPillarMove(GameObject* o, float yPos) {
 
 void BuildPillars(bool hardMode) {
     const Color lead = hardMode ? look::kSecondary : look::kPrimary;
-    GameSceneSpec spec;
-    spec.scene = hardMode ? "PillarsHard" : "Pillars";
-    spec.hardMode = hardMode;
-    spec.lead = lead;
-    spec.showLives = true;
-    spec.pauseText = "The pillars wait for you; the beat does not.";
-    spec.descriptions = {"the beat kept going without you", "one pillar too many",
-                         "so close to the next row",        "the song is still playing",
-                         "dodge to the bar line",           "one more row?"};
-    GameScene rig = BeginGameScene(spec);
+    GameSceneSetup setup;
+    setup.scene = hardMode ? "PillarsHard" : "Pillars";
+    setup.hardMode = hardMode;
+    setup.lead = lead;
+    setup.showLives = true;
+    setup.pauseText = "The pillars wait for you; the beat does not.";
+    setup.descriptions = {"the beat kept going without you", "one pillar too many",
+                          "so close to the next row",        "the song is still playing",
+                          "dodge to the bar line",           "one more row?"};
+    GameScene rig = BeginGameScene(setup);
 
     // Objects
     GameObject* floor = CreatePrimitive(PrimitiveType::PLANE, "Stage Floor");

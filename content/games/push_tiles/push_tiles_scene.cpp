@@ -143,14 +143,14 @@ void SongLyricsLink::Awake() {
 
 void BuildPushTiles(bool hardMode) {
     const Color lead = hardMode ? look::kSecondary : look::kPrimary;
-    GameSceneSpec spec;
-    spec.scene = hardMode ? "PushTilesHard" : "PushTiles";
-    spec.hardMode = hardMode;
-    spec.lead = lead;
-    spec.descriptions = {"one step the wrong way", "the path went on without you",
-                         "so close to the flag",   "every tile counts",
-                         "the song kept walking",  "one more path?"};
-    GameScene rig = BeginGameScene(spec);
+    GameSceneSetup setup;
+    setup.scene = hardMode ? "PushTilesHard" : "PushTiles";
+    setup.hardMode = hardMode;
+    setup.lead = lead;
+    setup.descriptions = {"one step the wrong way", "the path went on without you",
+                          "so close to the flag",   "every tile counts",
+                          "the song kept walking",  "one more path?"};
+    GameScene rig = BeginGameScene(setup);
 
     // Objects
     GameObject* stage = GameObject::Create("Stage");

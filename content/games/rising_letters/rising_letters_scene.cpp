@@ -55,14 +55,14 @@ GameObject* LetterTemplate(Color glow) {
 
 void BuildRisingLetters(bool hardMode) {
     const Color lead = hardMode ? look::kSecondary : look::kPrimary;
-    GameSceneSpec spec;
-    spec.scene = hardMode ? "RisingLettersHard" : "RisingLetters";
-    spec.hardMode = hardMode;
-    spec.lead = lead;
-    spec.descriptions = {"the letters floated away",   "spelled out in the stars",
-                         "one more word for the road", "the glow moved on without you",
-                         "every letter counts",        "up, up and away"};
-    GameScene rig = BeginGameScene(spec);
+    GameSceneSetup setup;
+    setup.scene = hardMode ? "RisingLettersHard" : "RisingLetters";
+    setup.hardMode = hardMode;
+    setup.lead = lead;
+    setup.descriptions = {"the letters floated away",   "spelled out in the stars",
+                          "one more word for the road", "the glow moved on without you",
+                          "every letter counts",        "up, up and away"};
+    GameScene rig = BeginGameScene(setup);
 
     // Objects
     GameObject* wall = CreatePrimitive(PrimitiveType::PLANE, "Back Wall");

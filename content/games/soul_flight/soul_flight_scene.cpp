@@ -80,16 +80,16 @@ T* MakeFigure(const std::string& name, Vector3 at, Color body, Color wings) {
 }  // namespace
 
 void BuildSoulFlight(bool hardMode) {
-    GameSceneSpec spec;
-    spec.scene = hardMode ? "SoulFlightHard" : "SoulFlight";
-    spec.hardMode = hardMode;
-    spec.lead = hardMode ? look::kSecondary : look::kPrimary;
-    spec.showLives = true;
-    spec.pauseText = "Your soul hovers and waits.";
-    spec.descriptions = {"two hearts, one flight",       "the block came out of nowhere",
-                         "mirror, mirror, mind the gap", "the chorus carried you far",
-                         "one more verse in the sky?",   "so close to the bridge"};
-    GameScene rig = BeginGameScene(spec);
+    GameSceneSetup setup;
+    setup.scene = hardMode ? "SoulFlightHard" : "SoulFlight";
+    setup.hardMode = hardMode;
+    setup.lead = hardMode ? look::kSecondary : look::kPrimary;
+    setup.showLives = true;
+    setup.pauseText = "Your soul hovers and waits.";
+    setup.descriptions = {"two hearts, one flight",       "the block came out of nowhere",
+                          "mirror, mirror, mind the gap", "the chorus carried you far",
+                          "one more verse in the sky?",   "so close to the bridge"};
+    GameScene rig = BeginGameScene(setup);
 
     // Objects
     GameObject* floor = CreatePrimitive(PrimitiveType::PLANE, "Stage Floor");
@@ -126,7 +126,7 @@ void BuildSoulFlight(bool hardMode) {
     for (int lane = 0; lane < SoulSpawner::kLanes; ++lane) {
         GameObject* stripe =
             Part(lanes, "Lane", false, {SoulSpawner::LaneX(lane), 0.04f, 20}, {0.06f, 0.02f, 60});
-        Look(stripe, PrimitiveType::CUBE, {spec.lead.r, spec.lead.g, spec.lead.b, 0.5f}, false);
+        Look(stripe, PrimitiveType::CUBE, {setup.lead.r, setup.lead.g, setup.lead.b, 0.5f}, false);
     }
 
     // The finger's ray meets this plane at the figures' height; it pushes nothing.

@@ -26,14 +26,14 @@ constexpr int kRingSlots = 8;
 
 void BuildWordCircle(bool hardMode) {
     const Color wedgeColor = hardMode ? look::kSecondary : look::kPrimary;
-    GameSceneSpec spec;
-    spec.scene = hardMode ? "WordCircleHard" : "WordCircle";
-    spec.hardMode = hardMode;
-    spec.lead = wedgeColor;
-    spec.descriptions = {"the risk was still worth it",  "so close to the chorus",
-                         "the words will wait for you",  "every letter counts",
-                         "the wedge got away this time", "one more verse?"};
-    GameScene rig = BeginGameScene(spec);
+    GameSceneSetup setup;
+    setup.scene = hardMode ? "WordCircleHard" : "WordCircle";
+    setup.hardMode = hardMode;
+    setup.lead = wedgeColor;
+    setup.descriptions = {"the risk was still worth it",  "so close to the chorus",
+                          "the words will wait for you",  "every letter counts",
+                          "the wedge got away this time", "one more verse?"};
+    GameScene rig = BeginGameScene(setup);
 
     // Objects
     GameObject* floor = CreatePrimitive(PrimitiveType::PLANE, "Stage Floor");

@@ -151,14 +151,14 @@ TEST_F(RigTest, EveryEqualizerBarMovesWithEverySong) {
 // over panel shows the final score.
 TEST_F(RigTest, HudAndPanelsOfAScriptedGame) {
     LoadFirst("RigGame", [] {
-        content::GameSceneSpec spec;
-        spec.scene = "RigGame";
-        spec.hardMode = true;
-        spec.lead = look::kPrimary;
-        spec.descriptions = {"well played"};
-        spec.showLives = true;
-        spec.showCards = true;
-        content::GameScene rig = content::BeginGameScene(spec);
+        content::GameSceneSetup setup;
+        setup.scene = "RigGame";
+        setup.hardMode = true;
+        setup.lead = look::kPrimary;
+        setup.descriptions = {"well played"};
+        setup.showLives = true;
+        setup.showCards = true;
+        content::GameScene rig = content::BeginGameScene(setup);
         content::AddGameScreen(rig);
         content::FinishGameScene(rig);
     });
