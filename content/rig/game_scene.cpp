@@ -7,6 +7,7 @@
 #include "content/library.h"
 #include "content/look.h"
 #include "content/modules.h"
+#include "content/rig/last_life.h"
 #include "content/rig/play_gate.h"
 #include "content/scenes.h"
 #include "engine/audio/audio_source.h"
@@ -163,6 +164,7 @@ GameScene BeginGameScene(const GameSceneSetup& setup) {
     rules->hardMode = setup.hardMode;
     auto* ads = game->AddComponent<AdManager>();
     auto* gate = game->AddComponent<PlayGate>();
+    if (setup.endOnLastLife) game->AddComponent<LastLifeEndsGame>()->gm = rules;
 
     // References
     songs->songs = library::Songs();

@@ -28,6 +28,8 @@ struct GameSceneSetup {
     /// Extra HUD counters: lives (`LivesUI`) and the card counter (`CounterUI`).
     bool showLives = false;
     bool showCards = false;
+    /// The game is over when the last life is lost, not only when the countdown runs out.
+    bool endOnLastLife = false;
 };
 
 /// The parts of a game scene that every game shares, built in three steps around the game's own

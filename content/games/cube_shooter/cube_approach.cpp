@@ -17,9 +17,4 @@ void CubeApproach::Update() {
     if (p.z < endZ) gameObject()->SetActive(false);
 }
 
-void HomeWatch::Update() {
-    if (GameManager::isPaused || GameManager::currentLives > 0) return;
-    if (GameManager* rules = gm.get()) rules->EndGame();
-}
-
 }  // namespace content

@@ -4,7 +4,6 @@
 #include "engine/core/object.h"
 
 class Cuber;
-class GameManager;
 
 namespace content {
 
@@ -17,14 +16,6 @@ class CubeApproach : public Component {
     float endZ = -12;
     /// The cube on the same object, if any.
     Ref<Cuber> cuber;
-
-    void Update() override;
-};
-
-/// Ends the game once the home is lost (the lives are gone).
-class HomeWatch : public Component {
-  public:
-    Ref<GameManager> gm;
 
     void Update() override;
 };

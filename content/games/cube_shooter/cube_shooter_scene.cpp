@@ -134,6 +134,7 @@ void BuildCubeShooter(bool hardMode) {
     setup.hardMode = hardMode;
     setup.lead = hardMode ? look::kSecondary : look::kPrimary;
     setup.showLives = true;
+    setup.endOnLastLife = true;  // the lives go when a cube reaches the home
     setup.descriptions = {"the cubes got through",       "one lane too many",
                           "shatter them on the beat",    "the home held out a while",
                           "so close to the next chorus", "one more round?"};
@@ -206,7 +207,6 @@ void BuildCubeShooter(bool hardMode) {
     homeText->anchor = TextAnchor::MIDDLE_CENTER;
     homeText->alignment = TextAlignment::CENTER;
     homeText->color = look::kInkDark;
-    auto* watch = rig.game->AddComponent<HomeWatch>();
 
     auto* pooler = pools->AddComponent<ObjectPooler>();
     pooler->allPools.push_back({"cube", cubeTemplate, 16});
@@ -233,7 +233,6 @@ void BuildCubeShooter(bool hardMode) {
     FinishGameScene(rig);
 
     // References
-    watch->gm = rig.rules;
     cuberSpawner->pooler = pooler;
     cuberSpawner->timing = rig.music->GetComponent<MusicTiming>();
     onBar->Event = library::NextBar();

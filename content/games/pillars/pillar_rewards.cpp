@@ -11,9 +11,4 @@ void ScorePillarReward::OnTriggerEnter(Collider* other) {
     if (PlayReward* r = reward.get()) r->Give();
 }
 
-void OutOfLives::Update() {
-    if (GameManager::isPaused || GameManager::currentLives > 0) return;
-    if (GameManager* rules = gm.get()) rules->EndGame();
-}
-
 }  // namespace content

@@ -3,7 +3,6 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 
-class GameManager;
 class PlayReward;
 
 namespace content {
@@ -15,15 +14,6 @@ class ScorePillarReward : public Component {
     Ref<PlayReward> reward;
 
     void OnTriggerEnter(Collider* other) override;
-};
-
-/// The pillars end the game when the last life is lost: a hit on a pillar is the player's
-/// mistake here, as the countdown is refilled by every row dodged.
-class OutOfLives : public Component {
-  public:
-    Ref<GameManager> gm;
-
-    void Update() override;
 };
 
 }  // namespace content

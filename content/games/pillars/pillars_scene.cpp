@@ -61,6 +61,8 @@ void BuildPillars(bool hardMode) {
     setup.hardMode = hardMode;
     setup.lead = lead;
     setup.showLives = true;
+    // A hit on a pillar is the player's mistake: every row dodged refills the countdown.
+    setup.endOnLastLife = true;
     setup.pauseText = "The pillars wait for you; the beat does not.";
     setup.descriptions = {"the beat kept going without you", "one pillar too many",
                           "so close to the next row",        "the song is still playing",
@@ -172,7 +174,6 @@ void BuildPillars(bool hardMode) {
     // hit ends a good game; the last life lost ends it at once.
     PlayReward* rowDodged = rig.AddReward(PlayReward::Gift::SECONDS);
     rowDodged->seconds = 3;
-    rig.game->AddComponent<OutOfLives>()->gm = rig.rules;
 
     // References
     mover->gm = rig.rules;
