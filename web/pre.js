@@ -1,0 +1,87 @@
+// The page's glue, run inside the program's script before it starts: the command line from
+// the address, the log into the console, the saved files kept in IndexedDB, and sound that
+// starts on the first tap.
+
+// The data folder lives in IndexedDB; it is read in before the program starts.
+var laDataDir = '/data';
+
+Module['arguments'] = (function () {
+  var args = ['--data-dir', laDataDir];
+  var query = new URLSearchParams(typeof location === 'undefined' ? '' : location.search);
+  // Only the options that make sense in a page: which scene, which seed, the bot.
+  if (query.has('scene')) args.push('--scene', query.get('scene'));
+  if (query.has('seed')) args.push('--seed', query.get('seed'));
+  if (query.has('autoplay')) args.push('--autoplay');
+  return args;
+})();
+
+Module['print'] = function (text) {
+  console.log(text);
+};
+Module['printErr'] = function (text) {
+  if (text.indexOf('error: ') === 0) console.error(text);
+  else if (text.indexOf('warning: ') === 0) console.warn(text);
+  else console.log(text);
+};
+
+Module['preRun'] = Module['preRun'] || [];
+Module['preRun'].push(function () {
+  FS.mkdir(laDataDir);
+  FS.mount(IDBFS, {}, laDataDir);
+  addRunDependency('la-storage');
+  FS.syncfs(true, function (err) {
+    // A browser without storage (some private windows) still plays; nothing is kept.
+    if (err) console.warn('Storage: the saved files could not be read (' + err + ')');
+    removeRunDependency('la-storage');
+  });
+});
+
+// Copies of the data folder to IndexedDB, one at a time; writes during a copy ask for another.
+var laStorage = { busy: false, wanted: false, waiters: [] };
+
+function laStorageCopy() {
+  if (laStorage.busy || !laStorage.wanted) return;
+  laStorage.busy = true;
+  laStorage.wanted = false;
+  FS.syncfs(false, function (err) {
+    laStorage.busy = false;
+    if (err) {
+      var why = String((err && (err.message || err.code || err.errno)) || err);
+      Module['ccall']('la_web_flush_failed', null, ['string'], [why]);
+    }
+    if (laStorage.wanted) {
+      laStorageCopy();
+      return;
+    }
+    var waiters = laStorage.waiters;
+    laStorage.waiters = [];
+    waiters.forEach(function (resolve) { resolve(); });
+  });
+}
+
+Module['laFlushStorage'] = function (path) {
+  if (path !== laDataDir && path.indexOf(laDataDir + '/') !== 0) return;
+  if (laStorage.wanted) return;
+  laStorage.wanted = true;
+  // After the frame that wrote: a save of several files is copied once.
+  setTimeout(laStorageCopy, 0);
+};
+
+// Resolves once every write so far is in IndexedDB (or has failed and been logged).
+Module['laStorageSettled'] = function () {
+  if (!laStorage.busy && !laStorage.wanted) return Promise.resolve();
+  return new Promise(function (resolve) { laStorage.waiters.push(resolve); });
+};
+
+// Browsers start a page's sound only after a gesture: resume it on every tap and key (cheap,
+// and a phone may suspend it again when a call comes in).
+(function () {
+  if (typeof window === 'undefined') return;
+  function resume() {
+    var sdl = Module['SDL2'];
+    if (sdl && sdl.audioContext && sdl.audioContext.state === 'suspended') sdl.audioContext.resume();
+  }
+  ['pointerdown', 'touchend', 'mousedown', 'keydown'].forEach(function (type) {
+    window.addEventListener(type, resume, true);
+  });
+})();
