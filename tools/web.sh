@@ -158,18 +158,29 @@ log "synthesising the songs and sounds (native tools)"
 cmake --preset release >/dev/null
 cmake --build --preset release -j"$jobs" --target generated_assets >/dev/null
 
-log "building the game for WebAssembly"
+# The page makes the songs itself (web/song_worker.cpp): only their list is packed.
 web_build=$root/build/web-build
+pack=$web_build/pack
+generated=$root/build/release/generated-assets
+rm -rf "$pack"
+mkdir -p "$pack/songs"
+cp -r "$generated/sounds" "$pack/"
+cp "$generated/songs/songs.txt" "$pack/songs/"
+
+log "building the game for WebAssembly"
+# Debian's emscripten runs its JavaScript tools with Debian's node modules.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 emcmake cmake -S "$root" -B "$web_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DLA_WERROR=ON -DLA_TESTS=OFF -DLA_BENCH=OFF -DLA_WEB_DEPS="$prefix" \
-  -DLA_WEB_ASSETS="$root/build/release/generated-assets" >"$web_build.log" 2>&1 ||
+  -DLA_WEB_ASSETS="$pack" >"$web_build.log" 2>&1 ||
   { tail -n 30 "$web_build.log" >&2; exit 1; }
-cmake --build "$web_build" -j"$jobs" --target lyric-arcade >>"$web_build.log" 2>&1 ||
+cmake --build "$web_build" -j"$jobs" --target lyric-arcade song-worker >>"$web_build.log" 2>&1 ||
   { grep -E "error|Error" "$web_build.log" | head -n 40 >&2; exit 1; }
 
+rm -rf "$out"
 mkdir -p "$out"
 cp "$root/web/index.html" "$out/"
-for f in lyric-arcade.js lyric-arcade.wasm lyric-arcade.data; do
+for f in lyric-arcade.js lyric-arcade.wasm lyric-arcade.data song-worker.js song-worker.wasm; do
   cp "$web_build/app/$f" "$out/"
 done
 log "built $out in $((SECONDS - start)) s"

@@ -36,6 +36,57 @@ Module['preRun'].push(function () {
   });
 });
 
+// The songs are made by workers (song-worker.js) while the rest downloads, one worker a song;
+// the program starts once every song is in its file.
+var laSongs = { files: [], count: 0, made: 0, fsReady: false, done: false };
+
+function laSongsStored() {
+  laSongs.files.forEach(function (f) {
+    FS.mkdirTree('/generated-assets/songs');
+    FS.writeFile('/generated-assets/songs/' + f.name, f.bytes);
+  });
+  laSongs.files = [];
+}
+
+function laSongsProgress() {
+  if (Module['laSongsProgress']) Module['laSongsProgress'](laSongs.made, laSongs.count);
+  if (laSongs.done || !laSongs.count || laSongs.made < laSongs.count || !laSongs.fsReady) return;
+  laSongs.done = true;
+  laSongsStored();
+  removeRunDependency('la-songs');
+}
+
+function laSongWorker(index) {
+  var worker = new Worker('song-worker.js');
+  worker.onmessage = function (e) {
+    var m = e.data;
+    worker.terminate();
+    if (!laSongs.count) {
+      laSongs.count = m.count;
+      for (var i = 3; i < m.count; ++i) laSongWorker(i);
+    }
+    if (m.bytes) laSongs.files.push({ name: m.name, bytes: m.bytes });
+    else if (index < m.count) console.error('error: Songs: song ' + index + ' could not be made');
+    if (index < m.count) ++laSongs.made;
+    if (laSongs.fsReady) laSongsStored();
+    laSongsProgress();
+  };
+  worker.onerror = function (e) {
+    console.error('error: Songs: the song worker failed (' + e.message + ')');
+  };
+  worker.postMessage(index);
+}
+
+if (typeof Worker !== 'undefined') {
+  // Three songs today: all start at once; the first answer says whether there are more.
+  for (var laSongIndex = 0; laSongIndex < 3; ++laSongIndex) laSongWorker(laSongIndex);
+  Module['preRun'].push(function () {
+    addRunDependency('la-songs');
+    laSongs.fsReady = true;
+    laSongsProgress();
+  });
+}
+
 // Copies of the data folder to IndexedDB, one at a time; writes during a copy ask for another.
 var laStorage = { busy: false, wanted: false, waiters: [] };
 

@@ -63,3 +63,19 @@ function(la_web_program target)
     "SHELL:--exclude-file *.md")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/pre.js ${web}/link.rsp)
 endfunction()
+
+# The songs are made in the browser, in a worker, by the desktop build's synthesis code.
+function(la_web_song_worker target)
+  set(web ${CMAKE_CURRENT_FUNCTION_LIST_DIR})
+  file(GLOB synth_srcs CONFIGURE_DEPENDS ${LA_ROOT}/tools/synth/*.cpp)
+  add_executable(${target} ${web}/song_worker.cpp ${synth_srcs})
+  target_include_directories(${target} PRIVATE ${LA_INCLUDE_ROOTS}/tools)
+  set_target_properties(${target} PROPERTIES SUFFIX ".js")
+  target_link_options(
+    ${target} PRIVATE
+    -sWASM=1 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=worker -sFORCE_FILESYSTEM=1
+    -sEXPORTED_FUNCTIONS=_la_song_count,_la_render_song
+    -sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString
+    "SHELL:--pre-js ${web}/song_worker_pre.js")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/song_worker_pre.js)
+endfunction()

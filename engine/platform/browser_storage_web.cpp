@@ -23,7 +23,8 @@ void FlushSoon(const std::string& path) {
 
 /// Called by the page's glue when the browser's storage refused a copy.
 extern "C" EMSCRIPTEN_KEEPALIVE void la_web_flush_failed(const char* why) {
-    Log::Error("Storage: the browser did not keep the saved files ({}); they are kept for this "
-               "visit and copied again with the next save",
-               why ? why : "no reason given");
+    Log::Error(
+        "Storage: the browser did not keep the saved files ({}); they are kept for this "
+        "visit and copied again with the next save",
+        why ? why : "no reason given");
 }
