@@ -25,7 +25,7 @@ while [ $# -gt 0 ]; do
       ;;
     --host) host=$2; shift ;;
     --test) test=1 ;;
-    -h|--help) sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "web: unknown option $1" >&2; exit 2 ;;
   esac
   shift
@@ -47,7 +47,11 @@ as_root() {
 # ---- packages ----------------------------------------------------------------------------
 
 need=(emscripten dpkg-dev)
-[ $test -eq 1 ] && need+=(chromium)
+if [ $test -eq 1 ]; then
+  need+=(chromium)
+  # Node comes with emscripten; its package manager may come from elsewhere already.
+  command -v npm >/dev/null 2>&1 || need+=(npm)
+fi
 missing=()
 for p in "${need[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -164,17 +168,21 @@ pack=$web_build/pack
 generated=$root/build/release/generated-assets
 rm -rf "$pack"
 mkdir -p "$pack/songs"
-cp -r "$generated/sounds" "$pack/"
-cp "$generated/songs/songs.txt" "$pack/songs/"
+# Times kept, so that an unchanged pack does not relink the program.
+cp -rp "$generated/sounds" "$pack/"
+cp -p "$generated/songs/songs.txt" "$pack/songs/"
 
 log "building the game for WebAssembly"
 # Debian's emscripten runs its JavaScript tools with Debian's node modules.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-emcmake cmake -S "$root" -B "$web_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DLA_WERROR=ON -DLA_TESTS=OFF -DLA_BENCH=OFF -DLA_WEB_DEPS="$prefix" \
-  -DLA_WEB_ASSETS="$pack" >"$web_build.log" 2>&1 ||
-  { tail -n 30 "$web_build.log" >&2; exit 1; }
-cmake --build "$web_build" -j"$jobs" --target lyric-arcade song-worker >>"$web_build.log" 2>&1 ||
+# Configured once; later builds re-run CMake by themselves when a CMake file changes.
+if [ ! -f "$web_build/build.ninja" ]; then
+  emcmake cmake -S "$root" -B "$web_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DLA_WERROR=ON -DLA_TESTS=OFF -DLA_BENCH=OFF -DLA_WEB_DEPS="$prefix" \
+    -DLA_WEB_ASSETS="$pack" >"$web_build.log" 2>&1 ||
+    { tail -n 30 "$web_build.log" >&2; exit 1; }
+fi
+cmake --build "$web_build" -j"$jobs" --target lyric-arcade song-worker >"$web_build.log" 2>&1 ||
   { grep -E "error|Error" "$web_build.log" | head -n 40 >&2; exit 1; }
 
 rm -rf "$out"
@@ -184,3 +192,17 @@ for f in lyric-arcade.js lyric-arcade.wasm lyric-arcade.data song-worker.js song
   cp "$web_build/app/$f" "$out/"
 done
 log "built $out in $((SECONDS - start)) s"
+
+if [ $test -eq 1 ]; then
+  # The test's one dependency, the DevTools driver without a browser of its own: it drives
+  # Debian's chromium.
+  if [ ! -d "$root/web/node_modules/puppeteer-core" ]; then
+    log "installing the browser test's node modules (web/package-lock.json)"
+    (cd "$root/web" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+  fi
+  log "playing the page in headless Chromium"
+  node "$root/web/browser_test.js" "$out" "$root/build/web-test"
+fi
+if [ $serve -eq 1 ]; then
+  exec node "$root/web/serve.js" "$out" "$port" "$host"
+fi

@@ -61,7 +61,10 @@ function(la_web_program target)
     "SHELL:--preload-file ${LA_ROOT}/assets@/assets"
     "SHELL:--preload-file ${LA_WEB_ASSETS}@/generated-assets"
     "SHELL:--exclude-file *.md")
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/pre.js ${web}/link.rsp)
+  # The packed files are read at link time: a changed asset packs again.
+  file(GLOB_RECURSE packed CONFIGURE_DEPENDS ${LA_ROOT}/assets/* ${LA_WEB_ASSETS}/*)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/pre.js ${web}/link.rsp
+                                                              ${packed})
 endfunction()
 
 # The songs are made in the browser, in a worker, by the desktop build's synthesis code.
