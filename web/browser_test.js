@@ -45,6 +45,7 @@ function watch(page, log) {
     if (harmless.some((re) => re.test(text))) return;
     log.push({ type: m.type(), text });
     if (m.type() === 'error') console.log(`  console error: ${text}`);
+    else if (/^Songs: /.test(text)) console.log(`  ${text}`);
   });
   page.on('pageerror', (e) => {
     log.push({ type: 'error', text: String(e) });

@@ -38,7 +38,7 @@ Module['preRun'].push(function () {
 
 // The songs are made by workers (song-worker.js) while the rest downloads, one worker a song;
 // the program starts once every song is in its file.
-var laSongs = { files: [], count: 0, made: 0, fsReady: false, done: false };
+var laSongs = { files: [], count: 0, made: 0, fsReady: false, done: false, started: 0 };
 
 function laSongsStored() {
   laSongs.files.forEach(function (f) {
@@ -53,6 +53,8 @@ function laSongsProgress() {
   if (laSongs.done || !laSongs.count || laSongs.made < laSongs.count || !laSongs.fsReady) return;
   laSongs.done = true;
   laSongsStored();
+  console.log('Songs: ' + laSongs.count + ' made in the page in ' +
+              ((performance.now() - laSongs.started) / 1000).toFixed(1) + ' s');
   removeRunDependency('la-songs');
 }
 
@@ -71,13 +73,19 @@ function laSongWorker(index) {
     if (laSongs.fsReady) laSongsStored();
     laSongsProgress();
   };
+  // A song that cannot be made is logged and left out; the game starts all the same.
   worker.onerror = function (e) {
+    worker.terminate();
     console.error('error: Songs: the song worker failed (' + e.message + ')');
+    if (!laSongs.count) laSongs.count = 3;
+    if (index < laSongs.count) ++laSongs.made;
+    laSongsProgress();
   };
   worker.postMessage(index);
 }
 
 if (typeof Worker !== 'undefined') {
+  laSongs.started = performance.now();
   // Three songs today: all start at once; the first answer says whether there are more.
   for (var laSongIndex = 0; laSongIndex < 3; ++laSongIndex) laSongWorker(laSongIndex);
   Module['preRun'].push(function () {

@@ -7,6 +7,7 @@
 #endif
 #if defined(__cplusplus) && defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 14000
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -37,10 +38,10 @@ inline to_chars_result to_chars(char* first, char* last, float value) {
 }
 
 inline from_chars_result from_chars(const char* first, const char* last, float& value) {
-    // As the standard one: no leading space or plus sign.
-    if (first == last || *first == ' ' || *first == '+' || *first == '\t')
+    // As the standard one: no leading space or plus sign, and no hexadecimal ("0x1" is 0).
+    if (first == last || *first == '+' || std::isspace(static_cast<unsigned char>(*first)))
         return {first, errc::invalid_argument};
-    std::string text(first, last);
+    std::string text(first, std::find_if(first, last, [](char c) { return c == 'x' || c == 'X'; }));
     char* end = nullptr;
     errno = 0;
     const float v = std::strtof(text.c_str(), &end);
