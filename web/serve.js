@@ -34,6 +34,11 @@ function handler(root) {
       res.writeHead(400).end();
       return;
     }
+    // A NUL byte would make the file calls throw instead of answering.
+    if (rel.includes('\0')) {
+      res.writeHead(400).end();
+      return;
+    }
     if (rel.endsWith('/')) rel += 'index.html';
     const file = path.join(root, path.normalize(rel));
     if (file !== root && !file.startsWith(root + path.sep)) {
