@@ -67,7 +67,10 @@ class Mixer {
     /// and unpauses the source; other voices (one-shots) overlap, scaled by `scale`, and never
     /// loop. False when the clip is empty or no voice is free. With `gridFrames` above 0 the
     /// voice starts at clip frame (first output frame mod `gridFrames`), so that the clip's
-    /// grid of `gridFrames` from its first frame sounds exactly on the output's grid from 0.
+    /// grid of `gridFrames` from its first frame sounds exactly on the output's grid from 0,
+    /// and it stays there: after a pause (of the source or the listener) it holds silent until
+    /// the output's grid phase matches its own again, and when it loops it starts again from
+    /// its first frame on the next grid line (at once for a clip of whole periods).
     bool Play(int source, const AudioClip& clip, bool main, float scale, double gridFrames = 0);
     /// Stops every voice of the source.
     void Stop(int source);
@@ -164,6 +167,9 @@ class Mixer {
         int next = -1;  // next voice of the same source
         float scale = 1;
         bool main = false;
+        double grid = 0;    // frames of its grid, 0 for none
+        int64_t wait = 0;   // output frames to stay silent before it goes on
+        bool held = false;  // frozen by a pause since it last sounded
     };
 
     void Send(const Command& c);
@@ -176,8 +182,9 @@ class Mixer {
     // Keeps `frames` frames of `mono` from output frame `first` on as the source's history.
     static void WriteHistory(Source& s, const float* mono, int frames, uint64_t first);
     // Adds one voice; false when it has run out.
-    bool MixVoice(Voice& v, float* out, float* mono, int frames, float volume, float left,
-                  float right, bool mute, bool loop);
+    // `first` is the output frame of out[0].
+    bool MixVoice(Voice& v, float* out, float* mono, int frames, uint64_t first, float volume,
+                  float left, float right, bool mute, bool loop);
 
     bool singleThreaded_ = false;
 
