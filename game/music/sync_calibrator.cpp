@@ -6,8 +6,10 @@
 #include <cmath>
 #include <string>
 
+#include "engine/audio/audio_module.h"
 #include "engine/audio/audio_settings.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/platform/settings_store.h"
 #include "engine/ui/text.h"
@@ -22,6 +24,10 @@ void SyncCalibrator::Awake() {
 
 void SyncCalibrator::Begin() {
     if (state_ != State::IDLE || !clicks) return;
+    if (!AudioModule::Current()) {
+        Log::Warning("Sync: there is no audio output to click on; nothing to calibrate");
+        return;
+    }
     state_ = State::STARTING;
     taps_.clear();
     Show("Listen\u2026");

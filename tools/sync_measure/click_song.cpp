@@ -39,8 +39,7 @@ Errors Compare(const std::vector<Onset>& onsets, int64_t offsetFrames, double se
     std::vector<double> abs;
     double firstSum = 0, lastSum = 0;
     int firstCount = 0, lastCount = 0;
-    const double end =
-        onsets.empty() ? 0 : double(onsets.back().frame + offsetFrames) / rate;
+    const double end = onsets.empty() ? 0 : double(onsets.back().frame + offsetFrames) / rate;
     for (const Onset& o : onsets) {
         const double t = double(o.frame + offsetFrames) / rate;
         const double k = std::round(t / secPerBeat);
@@ -55,8 +54,8 @@ Errors Compare(const std::vector<Onset>& onsets, int64_t offsetFrames, double se
     if (abs.empty()) return e;
     std::sort(abs.begin(), abs.end());
     e.maxMs = abs.back();
-    e.medianMs = abs.size() % 2 ? abs[abs.size() / 2]
-                                : (abs[abs.size() / 2 - 1] + abs[abs.size() / 2]) / 2;
+    e.medianMs =
+        abs.size() % 2 ? abs[abs.size() / 2] : (abs[abs.size() / 2 - 1] + abs[abs.size() / 2]) / 2;
     e.firstMinuteMs = firstCount ? firstSum / firstCount : 0;
     e.lastMinuteMs = lastCount ? lastSum / lastCount : 0;
     return e;

@@ -30,8 +30,8 @@ std::vector<Onset> FindOnsets(const std::vector<float>& samples, float gain,
 
 struct Errors {
     int count = 0;
-    int wrongBars = 0;   // accented clicks not on a bar line, or plain ones on one
-    double maxMs = 0;    // largest distance from a beat line
+    int wrongBars = 0;  // accented clicks not on a bar line, or plain ones on one
+    double maxMs = 0;   // largest distance from a beat line
     double medianMs = 0;
     double firstMinuteMs = 0;  // mean signed error of the first and the last minute: drift
     double lastMinuteMs = 0;
@@ -39,7 +39,6 @@ struct Errors {
 
 /// Each onset against the nearest beat line of the clock (k * `secPerBeat` from 0), with
 /// `offsetFrames` added to its recording frame to give the output frame.
-Errors Compare(const std::vector<Onset>& onsets, int64_t offsetFrames, double secPerBeat,
-               int rate);
+Errors Compare(const std::vector<Onset>& onsets, int64_t offsetFrames, double secPerBeat, int rate);
 
 }  // namespace sync_measure

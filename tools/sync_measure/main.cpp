@@ -30,8 +30,8 @@
 #include "engine/core/log.h"
 #include "game/core/game_manager.h"
 #include "game/music/music_timing.h"
-#include "tools/synth/wav.h"
 #include "tools/sync_measure/click_song.h"
+#include "tools/synth/wav.h"
 
 namespace {
 
@@ -78,9 +78,9 @@ int main(int argc, char** argv) {
             stderr);
         return 2;
     }
-    const std::string stem = (std::filesystem::temp_directory_path() /
-                              ("la_sync_" + std::to_string(::getpid())))
-                                 .string();
+    const std::string stem =
+        (std::filesystem::temp_directory_path() / ("la_sync_" + std::to_string(::getpid())))
+            .string();
     setenv("SDL_AUDIODRIVER", "disk", 0);
     setenv("SDL_DISKAUDIOFILE", (stem + ".raw").c_str(), 0);
     setenv("SDL_DISKAUDIODELAY", "1", 0);
@@ -180,24 +180,24 @@ int main(int argc, char** argv) {
         std::vector<float> left(size_t(std::max<int64_t>(0, written)));
         for (int64_t i = 0; i < written; ++i)
             std::memcpy(&left[size_t(i)], bytes.data() + i * 2 * sizeof(float), sizeof(float));
-        const std::vector<sync_measure::Onset> onsets =
-            sync_measure::FindOnsets(left, 0.70710678f);
-        const sync_measure::Errors e =
-            sync_measure::Compare(onsets, -lead, secPerBeat, 48000);
+        const std::vector<sync_measure::Onset> onsets = sync_measure::FindOnsets(left, 0.70710678f);
+        const sync_measure::Errors e = sync_measure::Compare(onsets, -lead, secPerBeat, 48000);
         // Clicks heard: every beat line the song played through, less the holds (at most a
         // bar per pause) and the first bar (the song starts part-way into it).
         const double played = double(mixed) / 48000 - pausedSeconds;
         const int atLeast = int((played - (pausesDone + 1) * secPerBar) / secPerBeat);
 
-        fmt::print("output            {:.1f} s ({} frames), {} pauses ({} over the loop point), "
-                   "{:.1f} s paused\n",
-                   double(mixed) / 48000, mixed, pausesDone, overLoop, pausedSeconds);
+        fmt::print(
+            "output            {:.1f} s ({} frames), {} pauses ({} over the loop point), "
+            "{:.1f} s paused\n",
+            double(mixed) / 48000, mixed, pausesDone, overLoop, pausedSeconds);
         fmt::print("clock             {:.6f} s a beat, bar {} at the end, latency {:.1f} ms\n",
                    secPerBeat, lastBar, latencyMs);
         fmt::print("recording         {} frames, {} of them SDL's before ours\n", written, lead);
-        fmt::print("clicks            {} found (at least {} expected), {} on the wrong bar "
-                   "phase\n",
-                   e.count, atLeast, e.wrongBars);
+        fmt::print(
+            "clicks            {} found (at least {} expected), {} on the wrong bar "
+            "phase\n",
+            e.count, atLeast, e.wrongBars);
         fmt::print("error             max {:.3f} ms, median {:.3f} ms\n", e.maxMs, e.medianMs);
         fmt::print("drift             first minute {:+.3f} ms, last minute {:+.3f} ms\n",
                    e.firstMinuteMs, e.lastMinuteMs);
