@@ -44,7 +44,11 @@ class AudioSource : public Component {
     void Play();
     /// Plays the main clip at once, starting part-way in so that the clip's grid of
     /// `periodSeconds` (counted from its first sample) lines up with the DSP clock's grid
-    /// (counted from 0): a song's bar lines then sound exactly on the clock's bar lines.
+    /// (counted from 0): a song's bar lines then sound exactly on the clock's bar lines. They
+    /// stay there: after a pause the clip holds silent (at most one period) until the grids
+    /// line up again and then goes on where it stopped, and a loop starts again on a grid line.
+    /// They stay there: after a pause the clip holds silent (at most one period) until the grids
+    /// line up again and then goes on where it stopped, and a loop starts again on a grid line.
     void PlayOnGrid(double periodSeconds);
     /// Stops the main clip and every one-shot.
     void Stop();

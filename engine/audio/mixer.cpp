@@ -26,13 +26,14 @@ int64_t GridStart(uint64_t first, double gridFrames, int64_t frames) {
 }
 
 // Output frames from `outputFrame` until the output's grid phase is that of clip frame
-// `clipFrame`, both grids of `gridFrames` counted from 0. Within half a frame of a line counts
-// as on it, so a fractional grid never waits a whole period for a rounding.
+// `clipFrame`, both grids of `gridFrames` counted from 0. A fractional grid puts both on whole
+// frames, each within half a frame of its line, so phases within a frame of each other count
+// as equal: never a whole period's wait for a rounding.
 int64_t GridWait(int64_t clipFrame, uint64_t outputFrame, double gridFrames) {
     double d =
         std::fmod(double(clipFrame), gridFrames) - std::fmod(double(outputFrame), gridFrames);
     if (d < 0) d += gridFrames;
-    if (d >= gridFrames - 0.5) return 0;
+    if (d > gridFrames - 1) return 0;
     return std::llround(d);
 }
 
