@@ -34,11 +34,11 @@ void BuildSyncCard(GameObject* settingsPanel) {
     // Objects
     GameObject* card = look::Box(settingsPanel, "Sync Card", {0.5f, 0.255f}, {670, 200});
     GameObject* title = look::Node(card, "Title", {0, 1}, {1, 1}, {40, -95}, {-220, -25});
-    GameObject* about = look::Node(card, "About", {0, 0}, {1, 1}, {40, 25}, {-290, -100});
+    GameObject* about = look::Node(card, "About", {0, 0}, {1, 1}, {40, 25}, {-300, -100});
     GameObject* offset = look::Node(card, "Offset", {1, 1}, {1, 1}, {-250, -95}, {-40, -25});
-    Button* start = look::MakeButton(card, "Start Button", "Start", {1, 0}, {120, 64}, {-216, 56},
+    Button* start = look::MakeButton(card, "Start Button", "Start", {1, 0}, {120, 64}, {-232, 56},
                                      look::kPrimary, 28);
-    Button* reset = look::MakeButton(card, "Reset Button", "Reset", {1, 0}, {120, 64}, {-84, 56},
+    Button* reset = look::MakeButton(card, "Reset Button", "Reset", {1, 0}, {120, 64}, {-100, 56},
                                      look::kNeutral, 28);
 
     // Components and values

@@ -7,7 +7,8 @@
 // The driver is chosen here unless the environment already does (SDL_AUDIODRIVER=disk,
 // SDL_DISKAUDIOFILE, SDL_DISKAUDIODELAY in milliseconds per device buffer; 1 by default, about
 // ten times faster than real time). Exit status 0 when every click is within 1 ms of its beat
-// line and on the right bar phase, 1 when not, 77 when the driver is not there.
+// line and on the right bar phase and none is missing, 1 when not, 77 when the driver is not
+// there.
 #include <fmt/format.h>
 #include <unistd.h>
 
@@ -202,8 +203,10 @@ int main(int argc, char** argv) {
         fmt::print("drift             first minute {:+.3f} ms, last minute {:+.3f} ms\n",
                    e.firstMinuteMs, e.lastMinuteMs);
         fmt::print("underruns         {}\n", underruns);
+        // Under-runs are shown but do not fail the run: the disk driver waits for a late buffer
+        // (a busy machine), so they move nothing in the recording.
         const bool ok = lead >= 0 && lead % 512 == 0 && e.count >= atLeast && e.wrongBars == 0 &&
-                        e.maxMs <= 1.0 && underruns == 0;
+                        e.maxMs <= 1.0;
         fmt::print("{}\n", ok ? "PASS" : "FAIL");
         status = ok ? 0 : 1;
     }
