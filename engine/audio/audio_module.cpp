@@ -135,8 +135,11 @@ uint64_t AudioModule::starvedFrames() const {
 }
 
 double AudioModule::outputLatency() const {
-    if (!device_) return 0;
-    return double(device_->clock.latencyFrames()) / AudioSettings::outputSampleRate();
+    return double(outputLatencyFrames()) / AudioSettings::outputSampleRate();
+}
+
+int AudioModule::outputLatencyFrames() const {
+    return device_ ? device_->clock.latencyFrames() : 0;
 }
 
 uint64_t AudioModule::underruns() const {

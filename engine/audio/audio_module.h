@@ -63,6 +63,7 @@ class AudioModule : public EngineModule {
     uint64_t starvedFrames() const;
     /// Seconds from a frame being mixed to its being heard; 0 with the virtual backend.
     double outputLatency() const;
+    int outputLatencyFrames() const;
     /// Device buffers that were not filled in time: mixing took longer than the buffer lasts,
     /// or a streamed song had not been read that far. Each burst of them writes one log line
     /// (at the start of a frame). Always 0 with the virtual backend.

@@ -67,6 +67,9 @@ class AudioSource : public Component {
     /// `timeSamples` in seconds.
     float time() const;
 
+    /// Spectra and output data are of what is being heard: with a sound device they end the
+    /// output latency before the latest frame mixed, as the heard clock does.
+    ///
     /// The magnitude spectrum of the most recent 2 * `count` samples of channel 0 (see
     /// spectrum.h for the scaling), `count` a power of two from 64 to 8192. Reads zeros while
     /// the source is paused or plays nothing, or the listener is paused. A bad `count` or a

@@ -196,10 +196,12 @@ int64_t Mixer::MainPosition(int source) const {
     return v < 0 ? 0 : positions_[v].load(std::memory_order_relaxed);
 }
 
-void Mixer::ReadHistory(int source, float* out, int count) const {
+void Mixer::ReadHistory(int source, float* out, int count, int delay) const {
     const Source& s = sources_[source];
     count = std::clamp(count, 0, kMaxReadLength);
-    const auto now = static_cast<int64_t>(framesMixed_.load(std::memory_order_acquire));
+    const auto now =
+        std::max<int64_t>(0, static_cast<int64_t>(framesMixed_.load(std::memory_order_acquire)) -
+                                 std::clamp(delay, 0, kMaxReadDelay));
     const auto written =
         std::min(now, static_cast<int64_t>(s.written.load(std::memory_order_acquire)));
     // Frames before the first one mixed, and those since the source went idle, are silent.

@@ -37,6 +37,9 @@ class Mixer {
     /// largest spectrum read so that a read never meets the writer).
     static constexpr int kHistoryLength = 32768;
     static constexpr int kMaxReadLength = kHistoryLength / 2;
+    /// How far behind the latest frame a read may end (the output latency), still clear of the
+    /// mixing side's next pieces.
+    static constexpr int kMaxReadDelay = kHistoryLength / 4;
     /// `Mix` works in pieces of at most this many frames.
     static constexpr int kBlockFrames = 1024;
 
@@ -87,9 +90,10 @@ class Mixer {
     /// Frames into its clip of the main voice (0 without one), as of the latest piece mixed.
     int64_t MainPosition(int source) const;
     /// The source's most recent `count` samples of channel 0 (after volume, before pan and
-    /// mute), oldest first; `count` at most `kMaxReadLength`. Two block copies: an idle source
-    /// wrote nothing and reads as silence.
-    void ReadHistory(int source, float* out, int count) const;
+    /// mute), oldest first, ending `delay` frames (at most `kMaxReadDelay`) before the last one
+    /// mixed; `count` at most `kMaxReadLength`. Two block copies: an idle source wrote nothing
+    /// and reads as silence.
+    void ReadHistory(int source, float* out, int count, int delay = 0) const;
     /// Takes the mixing side's reports (and logs streamed files that failed). Call once per
     /// frame.
     void Collect();
@@ -152,8 +156,9 @@ class Mixer {
         std::atomic<bool> loop{false};
         // Channel 0 of the output frame with index i is at i mod kHistoryLength; frames from
         // `written` on were silent (the source was idle), so nothing is written for them.
-        // Plain floats: a read only covers the latest kMaxReadLength frames, which the mixing
-        // side does not touch again until it is kHistoryLength - kMaxReadLength frames further.
+        // Plain floats: a read only covers kMaxReadLength frames within the latest
+        // kMaxReadLength + kMaxReadDelay, which the mixing side does not touch again until it
+        // is kHistoryLength - kMaxReadLength - kMaxReadDelay frames further.
         std::unique_ptr<float[]> history;  // made by the main thread when opened
         std::atomic<uint64_t> written{0};
     };
