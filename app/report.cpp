@@ -62,6 +62,7 @@ bool WriteReport(const RunReport& r, const std::string& path) {
     // A string: JSON readers keep only 53 bits of a number.
     json += fmt::format("  \"stateHash\": \"{:016x}\",\n", r.stateHash);
     json += fmt::format("  \"peakRssKb\": {},\n", r.peakRssKb);
+    json += fmt::format("  \"audioUnderruns\": {},\n", r.audioUnderruns);
     json += fmt::format("  \"logErrors\": {}\n", r.logErrors);
     json += "}\n";
     std::string error;

@@ -16,6 +16,7 @@ struct RunReport {
     FrameTimes frameMs;                    // CPU time of the frames after the first
     long peakRssKb = 0;
     int logErrors = 0;
+    uint64_t audioUnderruns = 0;  // device buffers not filled in time; 0 headless
 };
 
 /// Writes the report; false (and one log line) when the file cannot be written.
