@@ -23,7 +23,11 @@ while [ $# -gt 0 ]; do
       serve=1
       if [ $# -gt 1 ] && [[ $2 =~ ^[0-9]+$ ]]; then port=$2; shift; fi
       ;;
-    --host) host=$2; shift ;;
+    --host)
+      [ $# -gt 1 ] || { echo "web: --host needs an address (0.0.0.0 for every one)" >&2; exit 2; }
+      host=$2
+      shift
+      ;;
     --test) test=1 ;;
     -h|--help) sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "web: unknown option $1" >&2; exit 2 ;;
@@ -200,6 +204,9 @@ if [ $test -eq 1 ]; then
     log "installing the browser test's node modules (web/package-lock.json)"
     (cd "$root/web" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
   fi
+  log "checking the page's server"
+  node "$root/web/serve_test.js" >"$root/build/web-serve-test.log" ||
+    { cat "$root/build/web-serve-test.log" >&2; exit 1; }
   log "playing the page in headless Chromium"
   node "$root/web/browser_test.js" "$out" "$root/build/web-test"
 fi
