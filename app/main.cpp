@@ -29,6 +29,9 @@
 #include "engine/platform/settings_store.h"
 #include "engine/render/render_module.h"
 #include "engine/render/screen_capture.h"
+#ifdef __EMSCRIPTEN__
+#include "app/browser_loop.h"
+#endif
 
 namespace {
 
@@ -73,6 +76,9 @@ int main(int argc, char** argv) {
         std::fputs(UsageText(), stdout);
         return 0;
     }
+#ifdef __EMSCRIPTEN__
+    PrepareBrowser();
+#endif
     // A log file that cannot be opened is reported, the run goes on without it and ends with
     // exit status 1, as an unwritable report or screenshot does.
     bool outputFailed = false;
@@ -124,6 +130,9 @@ int main(int argc, char** argv) {
     RunReport report;
     using Clock = std::chrono::steady_clock;
     RenderModule* render = engine.GetModule<RenderModule>();
+#ifdef __EMSCRIPTEN__
+    RunInBrowser(engine, render);
+#endif
     const bool windowed = !headless && render && render->windowed();
     bool shotRequested = false;
     auto last = Clock::now();

@@ -16,7 +16,12 @@
 
 namespace {
 
+#ifdef __EMSCRIPTEN__
+// A page draws on the thread that also feeds the sound: a longer buffer rides over slow frames.
+constexpr int kDeviceFrames = 2048;
+#else
 constexpr int kDeviceFrames = 512;
+#endif
 
 }  // namespace
 
@@ -33,6 +38,10 @@ struct AudioModule::Device {
         const int frames = length / static_cast<int>(2 * sizeof(float));
         const int64_t start = DspClock::NowNs();
         const uint64_t before = d->mixer->framesMixed();
+#ifdef __EMSCRIPTEN__
+        // The browser asks on the page's one thread, between frames: the streams are read here.
+        d->mixer->FillStreams();
+#endif
         const uint64_t starved = d->mixer->starvedFrames();
         d->mixer->Mix(out, frames);
         // Published after the frame count, so the smooth clock never reads ahead of it; the
@@ -80,12 +89,19 @@ AudioModule::AudioModule(AudioBackend wanted)
                 device->clock.SetLatencyFrames(kDeviceFrames + int(have.samples));
                 device_ = std::move(device);
                 backend_ = AudioBackend::DEVICE;
+#ifndef __EMSCRIPTEN__
                 mixer_->StartStreamThread();
+#endif
                 SDL_PauseAudioDevice(device_->id, 0);
             }
         }
     }
+#ifdef __EMSCRIPTEN__
+    // The device's callback never runs while the frame does, so the frame may mix commands in.
+    mixer_->SetSingleThreaded(true);
+#else
     mixer_->SetSingleThreaded(backend_ == AudioBackend::VIRTUAL);
+#endif
 }
 
 AudioModule::~AudioModule() {

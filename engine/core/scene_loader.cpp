@@ -21,6 +21,9 @@ SceneLoader::~SceneLoader() {
 
 void SceneLoader::Start() {
     if (!threads_.empty() || next_.load() >= tasks_.size()) return;
+#ifdef __EMSCRIPTEN__
+    return;  // a page has one thread: there the work runs in the waits
+#endif
     const size_t count = std::min(
         {tasks_.size(), kMaxThreads, size_t(std::max(1u, std::thread::hardware_concurrency()))});
     for (size_t i = 0; i < count; ++i)
@@ -34,11 +37,21 @@ void SceneLoader::RunToEnd() {
 }
 
 bool SceneLoader::WaitFor(std::chrono::microseconds limit) {
+#ifdef __EMSCRIPTEN__
+    // Tasks one by one on this thread until the time is up; at least one, so the load moves.
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (RunNext() && std::chrono::steady_clock::now() < end) {
+    }
+    return done();
+#endif
     std::unique_lock lock(mutex_);
     return taskDone_.wait_for(lock, limit, [this] { return done(); });
 }
 
 void SceneLoader::Wait() {
+#ifdef __EMSCRIPTEN__
+    Drain();
+#endif
     std::unique_lock lock(mutex_);
     taskDone_.wait(lock, [this] { return done(); });
 }
@@ -59,15 +72,21 @@ void SceneLoader::Finish() {
 }
 
 void SceneLoader::Drain() {
-    // Each task is taken by exactly one thread; its writes are published by the count.
-    for (size_t i = next_.fetch_add(1); i < tasks_.size(); i = next_.fetch_add(1)) {
-        if (tasks_[i].work) tasks_[i].work();
-        {
-            std::lock_guard lock(mutex_);
-            finished_.fetch_add(1, std::memory_order_release);
-        }
-        taskDone_.notify_all();
+    while (RunNext()) {
     }
+}
+
+bool SceneLoader::RunNext() {
+    // Each task is taken by exactly one thread; its writes are published by the count.
+    const size_t i = next_.fetch_add(1);
+    if (i >= tasks_.size()) return false;
+    if (tasks_[i].work) tasks_[i].work();
+    {
+        std::lock_guard lock(mutex_);
+        finished_.fetch_add(1, std::memory_order_release);
+    }
+    taskDone_.notify_all();
+    return true;
 }
 
 void SceneLoader::Join() {

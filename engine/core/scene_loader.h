@@ -38,6 +38,8 @@ class SceneLoader {
 
   private:
     void Drain();
+    /// Runs the next task not yet taken; false when none is left.
+    bool RunNext();
     void Join();
 
     std::vector<LoadTask> tasks_;

@@ -10,6 +10,10 @@
 #include <cstring>
 #include <filesystem>
 
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/browser_storage.h"
+#endif
+
 namespace Files {
 
 bool Exists(const std::string& path) {
@@ -146,6 +150,9 @@ bool WriteAtomic(const std::string& path, const std::string& bytes, std::string*
         ::fsync(dfd);
         ::close(dfd);
     }
+#ifdef __EMSCRIPTEN__
+    BrowserStorage::FlushSoon(path);
+#endif
     return true;
 }
 

@@ -344,6 +344,19 @@ unsigned GlRenderer::TextureFor(const Texture* texture) {
     glBindTexture(GL_TEXTURE_2D, g.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const bool alphaOnly = texture->channels() == 1;
+#ifdef __EMSCRIPTEN__
+    // WebGL has no texture swizzle: coverage becomes white pixels with that alpha.
+    if (alphaOnly) {
+        std::vector<uint8_t> rgba(texture->pixels().size() * 4, 255);
+        for (size_t i = 0; i < texture->pixels().size(); ++i)
+            rgba[4 * i + 3] = texture->pixels()[i];
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, rgba.data());
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, texture->pixels().data());
+    }
+#else
     glTexImage2D(GL_TEXTURE_2D, 0, alphaOnly ? GL_R8 : GL_RGBA8, texture->width(),
                  texture->height(), 0, alphaOnly ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE,
                  texture->pixels().data());
@@ -354,6 +367,7 @@ unsigned GlRenderer::TextureFor(const Texture* texture) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
     }
+#endif
     const bool point = texture->filterMode == Texture::Filter::POINT;
     const bool mips = texture->mipmaps && !point;
     if (mips) glGenerateMipmap(GL_TEXTURE_2D);

@@ -1,0 +1,81 @@
+#include "app/browser_loop.h"
+
+#include <emscripten.h>
+
+#include <chrono>
+#include <cstdlib>
+
+#include "app/report.h"
+#include "content/content.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/input/sdl_input.h"
+#include "engine/platform/assets.h"
+#include "engine/render/render_module.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct BrowserLoop {
+    Engine* engine = nullptr;
+    RenderModule* render = nullptr;
+    RunReport report;
+    Clock::time_point last;
+};
+
+BrowserLoop& Loop() {
+    static BrowserLoop loop;
+    return loop;
+}
+
+void Frame() {
+    BrowserLoop& loop = Loop();
+    loop.render->PumpEvents([](const SDL_Event& e) { FeedSdlInputEvent(e); });
+    auto now = Clock::now();
+    double delta = std::chrono::duration<double>(now - loop.last).count();
+    loop.last = now;
+    auto begin = Clock::now();
+    loop.engine->RunFrame(delta);
+    double ms = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+    if (loop.report.frames > 0) loop.report.frameMs.Add(ms);
+    ++loop.report.frames;
+    loop.render->Present();
+}
+
+}  // namespace
+
+void PrepareBrowser() {
+    Assets::SetFolders("/assets", "/generated-assets");
+}
+
+void RunInBrowser(Engine& engine, RenderModule* render) {
+    BrowserLoop& loop = Loop();
+    loop.engine = &engine;
+    loop.render = render;
+    loop.last = Clock::now();
+    if (!render || !render->windowed()) {
+        Log::Error("Browser: no WebGL 2 canvas; nothing can be shown");
+        std::abort();
+    }
+    // 0 frames a second: the browser's frame callback paces the loop at the display's rate.
+    emscripten_set_main_loop(Frame, 0, 1);
+    std::abort();  // not reached: the call above never returns
+}
+
+/// The page's test and figures: writes the run's report (as `--report` does at exit) to `path`
+/// in the page's file system. `resetFrames` starts the frame-time figures afresh afterwards.
+extern "C" EMSCRIPTEN_KEEPALIVE int la_web_report(const char* path, int resetFrames) {
+    BrowserLoop& loop = Loop();
+    RunReport& report = loop.report;
+    report.scene = SceneManager::GetActiveScene().name;
+    report.seconds = Time::unscaledTimeAsDouble;
+    report.values.clear();
+    content::FillReport(report.values);
+    report.logErrors = Log::ErrorCount();
+    const bool ok = WriteReport(report, path);
+    if (resetFrames) report.frameMs = FrameTimes();
+    return ok ? 1 : 0;
+}
