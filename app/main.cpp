@@ -149,6 +149,7 @@ int main(int argc, char** argv) {
         // The first frame builds the first scene; the cold start figures cover it.
         if (report.frames > 0) report.frameMs.Add(ms);
         ++report.frames;
+        if (report.frames > 1) NoteFrame(report, ms, Time::unscaledTimeAsDouble);
         if (windowed) render->Present();
     }
     // Stopped early (window closed, signal) or no frame ran: draw what is there now.

@@ -1,9 +1,13 @@
 #include "app/report.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/core/log.h"
 #include "engine/platform/files.h"
@@ -40,6 +44,37 @@ long PeakRssKb() {
     return usage.ru_maxrss;  // kilobytes on Linux
 }
 
+long CurrentRssKb() {
+    // The second field of statm: resident pages.
+    int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    char text[128] = {};
+    ssize_t n = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    if (n <= 0) return 0;
+    char* end = nullptr;
+    std::strtol(text, &end, 10);
+    long pages = std::strtol(end, nullptr, 10);
+    return pages * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
+void NoteFrame(RunReport& report, double ms, double seconds) {
+    auto minute = static_cast<size_t>((seconds + 1e-9) / 60.0);
+    while (report.rssKbByMinute.size() <= minute)
+        report.rssKbByMinute.push_back(CurrentRssKb());
+    if (ms <= RunReport::kSlowFrameMs) return;
+    auto& slow = report.slowFrames;
+    std::pair<long, double> frame{report.frames - 1, ms};
+    if (slow.size() < RunReport::kMaxSlowFrames) {
+        slow.push_back(frame);
+        return;
+    }
+    ++report.slowFramesDropped;
+    auto fastest = std::min_element(
+        slow.begin(), slow.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    if (fastest->second < ms) *fastest = frame;
+}
+
 bool WriteReport(const RunReport& r, const std::string& path) {
     std::string json = "{\n";
     json += fmt::format("  \"scene\": {},\n", JsonString(r.scene));
@@ -59,9 +94,21 @@ bool WriteReport(const RunReport& r, const std::string& path) {
     json +=
         fmt::format("  \"frameMs\": {{ \"median\": {:.4f}, \"p99\": {:.4f}, \"max\": {:.4f} }},\n",
                     r.frameMs.Percentile(0.5), r.frameMs.Percentile(0.99), r.frameMs.max());
+    json += fmt::format("  \"framesOver4Ms\": {},\n", r.frameMs.CountOver(4.0));
     // A string: JSON readers keep only 53 bits of a number.
     json += fmt::format("  \"stateHash\": \"{:016x}\",\n", r.stateHash);
     json += fmt::format("  \"peakRssKb\": {},\n", r.peakRssKb);
+    json += "  \"rssKbByMinute\": [";
+    for (size_t i = 0; i < r.rssKbByMinute.size(); ++i)
+        json += fmt::format("{}{}", i ? ", " : "", r.rssKbByMinute[i]);
+    json += "],\n";
+    auto slow = r.slowFrames;
+    std::sort(slow.begin(), slow.end());
+    json += "  \"slowFrames\": [";
+    for (size_t i = 0; i < slow.size(); ++i)
+        json += fmt::format("{}[{}, {:.4f}]", i ? ", " : "", slow[i].first, slow[i].second);
+    json += "],\n";
+    json += fmt::format("  \"slowFramesDropped\": {},\n", r.slowFramesDropped);
     json += fmt::format("  \"logErrors\": {}\n", r.logErrors);
     json += "}\n";
     std::string error;
