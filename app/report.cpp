@@ -36,9 +36,27 @@ std::string JsonNumber(double v) {
     return fmt::format("{:.4f}", v);
 }
 
+// A small /proc file, read whole (its size reads as 0, so Files::ReadAll cannot); empty when
+// it cannot be read.
+std::string ProcText(const char* path) {
+    std::string text;
+    int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return text;
+    char chunk[4096];
+    for (ssize_t n; (n = ::read(fd, chunk, sizeof chunk)) > 0 && text.size() < (64u << 10);)
+        text.append(chunk, static_cast<size_t>(n));
+    ::close(fd);
+    return text;
+}
+
 }  // namespace
 
 long PeakRssKb() {
+    // The high-water mark of this program's own memory. getrusage's figure is kept across exec,
+    // so it would report a larger parent's peak (a script that started the program).
+    std::string status = ProcText("/proc/self/status");
+    if (size_t at = status.find("VmHWM:"); at != std::string::npos)
+        return std::strtol(status.c_str() + at + 6, nullptr, 10);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;  // kilobytes on Linux
@@ -46,14 +64,9 @@ long PeakRssKb() {
 
 long CurrentRssKb() {
     // The second field of statm: resident pages.
-    int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return 0;
-    char text[128] = {};
-    ssize_t n = ::read(fd, text, sizeof text - 1);
-    ::close(fd);
-    if (n <= 0) return 0;
+    std::string statm = ProcText("/proc/self/statm");
     char* end = nullptr;
-    std::strtol(text, &end, 10);
+    std::strtol(statm.c_str(), &end, 10);
     long pages = std::strtol(end, nullptr, 10);
     return pages * (::sysconf(_SC_PAGESIZE) / 1024);
 }

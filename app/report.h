@@ -26,7 +26,7 @@ struct RunReport {
     int logErrors = 0;
 
     static constexpr double kSlowFrameMs = 2.0;
-    static constexpr size_t kMaxSlowFrames = 100;
+    static constexpr size_t kMaxSlowFrames = 500;
 };
 
 /// Writes the report; false (and one log line) when the file cannot be written.

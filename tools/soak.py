@@ -88,13 +88,13 @@ def verdict(checks):
     return "pass" if not failed else "FAIL: " + ", ".join(failed)
 
 
-def repeatable_max(a, b):
-    """The longest frame that both runs of one seed took long over: a seeded headless run does
-    the same work frame for frame, so a slow frame the other run does not repeat was the
-    machine (another process had the core), not the game. Frames that only one run lists took
-    at most the report's slow-frame bound (2 ms) in the other."""
-    sa, sb = dict(map(tuple, a["slowFrames"])), dict(map(tuple, b["slowFrames"]))
-    common = [min(ms, sb[f]) for f, ms in sa.items() if f in sb]
+def repeatable_max(reports):
+    """The longest frame that every run of one seed took long over: a seeded headless run does
+    the same work frame for frame, so a slow frame that another run does not repeat was the
+    machine (another process had the core), not the game. A frame that one run does not list
+    took at most the report's slow-frame bound (2 ms) there."""
+    slow = [dict(map(tuple, r["slowFrames"])) for r in reports]
+    common = [min(s[f] for s in slow) for f in slow[0] if all(f in s for s in slow[1:])]
     return max(common, default=0.0)
 
 
@@ -108,22 +108,24 @@ def headless_table(build, scenes, results, minutes, repeats):
     ]
     failures = 0
     for scene, r, again in zip(scenes, results, repeats or [None] * len(scenes)):
+        # `again`: the same seed's further runs, whose slow frames tell the machine's apart.
         rep = r["report"]
         crashed = r["rc"] != 0 or rep is None
         checks = [("crash (exit " + str(r["rc"]) + ")", not crashed),
                   ("sanitizer", r["sanitizer"] == 0)]
-        if again is not None:
-            checks.append(("second run crashed", again["rc"] == 0 and again["report"]))
-        if rep is None or (again is not None and not again["report"]):
+        again = again or []
+        if again:
+            checks.append(("a repeat crashed", all(x["rc"] == 0 and x["report"] for x in again)))
+        if rep is None or not all(x["report"] for x in again):
             lines.append(f"| {scene} | - | - | - | {r['sanitizer']} | - | - | - | - | "
                          f"{verdict(checks)} |")
             failures += 1
             continue
         worst = None
-        if again is not None:
-            worst = repeatable_max(rep, again["report"])
+        if again:
+            worst = repeatable_max([rep] + [x["report"] for x in again])
             checks.append(("same seed, other state",
-                           rep["stateHash"] == again["report"]["stateHash"]))
+                           all(rep["stateHash"] == x["report"]["stateHash"] for x in again)))
         fm = rep["frameMs"]
         rss = rep.get("rssKbByMinute", [])
         growth = None
@@ -153,8 +155,8 @@ def headless_table(build, scenes, results, minutes, repeats):
                      f"{MAX_GROWTH_KB} KB from minute 5 to the end, peak RSS <= "
                      f"{MAX_PEAK_KB // 1024} MB, frame median <= {MAX_MEDIAN_MS} ms, p99 <= "
                      f"{MAX_P99_MS} ms, no frame over {MAX_FRAME_MS:g} ms after the first. "
-                     "Every scene runs twice with the same seed: both must end in the same "
-                     "state, and a frame counts as slow when both runs took long over it "
+                     "Every scene runs three times with the same seed: all must end in the "
+                     "same state, and a frame counts as slow when every run took long over it "
                      "(\"repeated max\"; the plain max includes the times another process "
                      "had the core).")
     else:
@@ -184,7 +186,8 @@ def window_table(scenes, results, seconds):
             underruns = int(underruns)
         log = (r["folder"] / "log.txt").read_text(errors="replace")
         result = verdict([("log errors", rep["logErrors"] == 0),
-                          ("no window opened", "no display:" not in log)])
+                          ("no window opened", "cannot open a window" not in log and
+                           "no display:" not in log)])
         failures += result != "pass"
         lines.append(f"| {scene} | {rep['frames']} | {fm['median']:.3f} / {fm['p99']:.3f} / "
                      f"{fm['max']:.3f} | {r['audio']:.1f} | {underruns} | {rep['logErrors']} | "
@@ -195,16 +198,31 @@ def window_table(scenes, results, seconds):
     return lines, failures
 
 
+def start_xvfb():
+    """An X server of its own (so that parallel runs never share one) that answers, or None."""
+    for _ in range(5):
+        read_fd, write_fd = os.pipe()
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
+                                 "800x1500x24", "-nolisten", "tcp"], pass_fds=(write_fd,),
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        with os.fdopen(read_fd) as f:
+            display = f.readline().strip()
+        # Two servers started at once can race for a display number; ask the one we got.
+        if display and (not shutil.which("xdpyinfo") or subprocess.run(
+                ["xdpyinfo", "-display", ":" + display], stdout=subprocess.DEVNULL,
+                stderr=subprocess.DEVNULL, check=False).returncode == 0):
+            return xvfb, display
+        xvfb.send_signal(signal.SIGTERM)
+        xvfb.wait()
+        time.sleep(0.5)
+    return None, None
+
+
 def window_run(app, scene, folder, seconds, seed, threads):
-    """One window run on an X server of its own, so that parallel runs never share one."""
+    """One window run of `scene` on an X server of its own."""
     folder.mkdir(parents=True, exist_ok=True)
-    read_fd, write_fd = os.pipe()
-    xvfb = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "800x1500x24", "-nolisten", "tcp"],
-        pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_fd)
-    with os.fdopen(read_fd) as f:
-        display = f.readline().strip()
+    xvfb, display = start_xvfb()
     try:
         if not display:
             return {"rc": "no X server", "report": None, "audio": 0, "sanitizer": 0,
@@ -221,8 +239,9 @@ def window_run(app, scene, folder, seconds, seed, threads):
             audio.unlink()
         return r
     finally:
-        xvfb.send_signal(signal.SIGTERM)
-        xvfb.wait()
+        if xvfb:
+            xvfb.send_signal(signal.SIGTERM)
+            xvfb.wait()
 
 
 def determinism_table(build, scenes, results, minutes, seeds):
@@ -298,14 +317,15 @@ def main():
         began = time.monotonic()
         cmds = [[str(binary(b)), "--headless", "--autoplay", "--scene", s, "--seconds",
                  str(seconds), "--seed", str(args.seed)] for s in scenes]
-        # The release build runs twice, to tell the game's slow frames from the machine's.
-        tags = ["a", "b"] if b == "release" else ["a"]
+        # The release build runs three times, to tell the game's slow frames from the machine's.
+        tags = ["a", "b", "c"] if b == "release" else ["a"]
         flat = parallel(args.jobs, [
             lambda c=c, s=s, t=t: run(c, env, out / b / s / t, timeout=seconds * 2 + 600)
             for c, s in zip(cmds, scenes) for t in tags
         ])
-        results = flat[::len(tags)]
-        repeats = flat[1::2] if len(tags) == 2 else None
+        n = len(tags)
+        results = flat[::n]
+        repeats = [flat[i + 1:i + n] for i in range(0, len(flat), n)] if n > 1 else None
         lines, f = headless_table(b, scenes, results, args.minutes, repeats)
         lines.append(f"Wall time {time.monotonic() - began:.0f} s; slowest scene "
                      f"{max(r['wall'] for r in results):.0f} s.")
@@ -333,7 +353,7 @@ def main():
         if not shutil.which("Xvfb"):
             sys.exit("soak: Xvfb is missing (tools/setup.sh installs it)")
         # The software rasteriser draws on several threads; a few runs at a time share the cores.
-        threads = 4
+        threads = 6
         jobs = max(1, min(args.jobs, (os.cpu_count() or 2) // threads))
         results = parallel(jobs, [
             lambda s=s: window_run(binary("release"), s, out / "window" / s, args.window_seconds,
