@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Soaks every game scene of the catalogue: an hour of autoplay each under the sanitizer build,
-# then twice under the release build, ten minutes of same-seed and other-seed runs for
+# then three times under the release build, ten minutes of same-seed and other-seed runs for
 # determinism, and a minute of each game in a window under Xvfb with SDL's disk audio driver.
 # Prints one table per part with pass/fail against the goals (also written to
 # build/soak/soak.md) and exits 1 when a goal fails.
