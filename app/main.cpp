@@ -16,6 +16,7 @@
 #include "app/report.h"
 #include "app/state_hash.h"
 #include "content/content.h"
+#include "engine/audio/audio_module.h"
 #include "engine/audio/audio_settings.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -164,6 +165,8 @@ int main(int argc, char** argv) {
     report.stateHash = StateHash(engine);
     // Audio frames mixed, in seconds: equals `seconds` when headless audio timing is exact.
     report.values["dspSeconds"] = AudioSettings::dspTime();
+    if (const AudioModule* audio = engine.GetModule<AudioModule>())
+        report.audioUnderruns = audio->underruns();
     report.peakRssKb = PeakRssKb();
     report.logErrors = Log::ErrorCount();
     if (!opt.report.empty()) {

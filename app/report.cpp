@@ -122,6 +122,7 @@ bool WriteReport(const RunReport& r, const std::string& path) {
         json += fmt::format("{}[{}, {:.4f}]", i ? ", " : "", slow[i].first, slow[i].second);
     json += "],\n";
     json += fmt::format("  \"slowFramesDropped\": {},\n", r.slowFramesDropped);
+    json += fmt::format("  \"audioUnderruns\": {},\n", r.audioUnderruns);
     json += fmt::format("  \"logErrors\": {}\n", r.logErrors);
     json += "}\n";
     std::string error;

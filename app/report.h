@@ -24,6 +24,7 @@ struct RunReport {
     std::vector<std::pair<long, double>> slowFrames;
     long slowFramesDropped = 0;
     int logErrors = 0;
+    uint64_t audioUnderruns = 0;  // device buffers not filled in time; 0 headless
 
     static constexpr double kSlowFrameMs = 2.0;
     static constexpr size_t kMaxSlowFrames = 500;

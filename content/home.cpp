@@ -11,6 +11,7 @@
 #include "content/library.h"
 #include "content/look.h"
 #include "content/scenes.h"
+#include "content/settings_sync.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
@@ -285,7 +286,7 @@ void BuildHome() {
         buy->onClick.AddListener(shop, &ShopManager::BuyCoins, coins);
     }
 
-    // Settings: the song mode switch and the sound-effect volume.
+    // Settings: the song mode switch, the sound-effect volume and the sync.
     GameObject* songCard = look::Box(settingsPanel, "Song Mode", {0.5f, 0.68f}, {670, 200});
     look::Card(songCard, {670, 200}, 34, look::kCard);
     look::Label(look::Node(songCard, "Title", {0, 1}, {1, 1}, {40, -95}, {-220, -25}), "Song mode",
@@ -318,6 +319,7 @@ void BuildHome() {
             if (SFXManager* sfx = SFXManager::Instance()) sfx->SetVolume(level);
         });
     }
+    BuildSyncCard(settingsPanel);
 
     look::Fill(loadingShade, look::kBackground, true);
     look::Card(loadingBack, {560, 36}, 18, look::kCardLight);

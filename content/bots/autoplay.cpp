@@ -2,6 +2,7 @@
 
 #include "content/catalogue.h"
 #include "content/content.h"
+#include "engine/audio/audio_settings.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -10,6 +11,7 @@
 #include "engine/input/input_module.h"
 #include "engine/ui/rect_transform.h"
 #include "game/core/game_manager.h"
+#include "game/music/sync_calibrator.h"
 
 namespace content {
 
@@ -52,6 +54,7 @@ void AutoplayBot::OnNewScene(const std::string& name) {
     gameBot_ = game_ && game_->makeBot ? game_->makeBot() : nullptr;
     // A game's further scene is a game of its own for the bot: it keeps to that scene.
     if (!sawFirstScene_ && game_) fixedGame_ = name == game_->extra.scene ? name : game_->scene;
+    if (!sawFirstScene_ && name == "Home") syncPending_ = true;
     sawFirstScene_ = true;
 }
 
@@ -70,7 +73,43 @@ const GameEntry* AutoplayBot::NextGame(bool& hard) const {
     return next;
 }
 
+bool AutoplayBot::RunSync() {
+    if (!syncPending_) return false;
+    GameObject* card = GameObject::Find("Sync Card");
+    if (!card) {
+        if (framesOnScreen_ > thinkFrames && Press("Home Screen/Hub Panel/Settings Button"))
+            framesOnScreen_ = 0;
+        return true;
+    }
+    auto* sync = card->GetComponent<SyncCalibrator>();
+    if (!sync) {
+        syncPending_ = false;
+        return false;
+    }
+    if (sync->state() == SyncCalibrator::State::RUNNING) {
+        // A tap queued now is read in the next frame: tap when that frame hears the click.
+        const double next = sync->NextClickTime();
+        if (next != syncTapped_ &&
+            AudioSettings::smoothDspTime() + Time::unscaledDeltaTime >= next) {
+            if (Transform* about = card->transform()->Find("About"))
+                PressObject(about->gameObject());
+            syncTapped_ = next;
+        }
+        return true;
+    }
+    if (sync->state() != SyncCalibrator::State::IDLE || framesOnScreen_ <= thinkFrames) return true;
+    if (!syncStarted_) {
+        Transform* start = card->transform()->Find("Start Button");
+        if (start && PressObject(start->gameObject())) syncStarted_ = true;
+    } else if (Press("Home Screen/Settings Panel/Back Button")) {
+        syncPending_ = false;
+    }
+    framesOnScreen_ = 0;
+    return true;
+}
+
 void AutoplayBot::InHome() {
+    if (RunSync()) return;
     if (framesOnScreen_ <= thinkFrames) return;
     bool hard = false;
     const GameEntry* next = NextGame(hard);

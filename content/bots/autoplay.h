@@ -21,7 +21,9 @@ struct GameEntry;
 /// normal then hard mode; started in a game scene (`--scene`), it keeps to that game. In a game
 /// the game's own bot (`GameEntry::makeBot`) plays for about 45 seconds of game time, then the
 /// countdown runs out; on the game-over panel it replays, and goes home every third time. It
-/// closes adverts after looking at them for a while.
+/// closes adverts after looking at them for a while. Started in Home (`--scene Home`), it first
+/// runs the Settings panel's Sync, tapping on each click as it is heard, then goes back and
+/// plays the tour as from the title.
 class AutoplayBot : public EngineModule {
   public:
     /// Seconds of game time it plays each game before it stops.
@@ -48,6 +50,8 @@ class AutoplayBot : public EngineModule {
     void OnNewScene(const std::string& name);
     void InMainMenu();
     void InHome();
+    /// The Sync run: open Settings, start a round, tap along, go back. True while it runs.
+    bool RunSync();
     void InGame();
     /// The game and mode that Home should start next.
     const GameEntry* NextGame(bool& hard) const;
@@ -61,6 +65,9 @@ class AutoplayBot : public EngineModule {
     bool sawFirstScene_ = false;
     /// Set when the run started in a game scene: the bot keeps to that game.
     std::string fixedGame_;
+    bool syncPending_ = false;
+    bool syncStarted_ = false;
+    double syncTapped_ = -1;  // the click last tapped for
     const GameEntry* game_ = nullptr;
     std::unique_ptr<GameBot> gameBot_;
     int startsFromHome_ = 0;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/audio/audio_settings.h"
@@ -23,6 +24,7 @@ struct AudioModule::Device {
     SDL_AudioDeviceID id = 0;
     Mixer* mixer = nullptr;
     DspClock clock{AudioSettings::outputSampleRate()};
+    std::atomic<uint64_t> underruns{0};
 
     // SDL's audio thread. Nothing here allocates, locks or logs.
     static void SDLCALL Callback(void* user, Uint8* stream, int length) {
@@ -31,12 +33,16 @@ struct AudioModule::Device {
         const int frames = length / static_cast<int>(2 * sizeof(float));
         const int64_t start = DspClock::NowNs();
         const uint64_t before = d->mixer->framesMixed();
+        const uint64_t starved = d->mixer->starvedFrames();
         d->mixer->Mix(out, frames);
         // Published after the frame count, so the smooth clock never reads ahead of it; the
         // anchor is still the moment the device asked for this buffer.
         d->clock.Anchor(before, before + static_cast<uint64_t>(frames), start);
         for (int i = 0; i < 2 * frames; ++i)
             out[i] = std::clamp(out[i], -1.0f, 1.0f);
+        const int64_t bufferNs = int64_t(frames) * 1000000000 / AudioSettings::outputSampleRate();
+        if (d->mixer->starvedFrames() != starved || DspClock::NowNs() - start > bufferNs)
+            d->underruns.fetch_add(1, std::memory_order_relaxed);
     }
 };
 
@@ -70,6 +76,8 @@ AudioModule::AudioModule(AudioBackend wanted)
                     SDL_GetError());
                 SDL_QuitSubSystem(SDL_INIT_AUDIO);
             } else {
+                // The buffer being mixed is heard once the one SDL plays has played out.
+                device->clock.SetLatencyFrames(kDeviceFrames + int(have.samples));
                 device_ = std::move(device);
                 backend_ = AudioBackend::DEVICE;
                 mixer_->StartStreamThread();
@@ -81,11 +89,15 @@ AudioModule::AudioModule(AudioBackend wanted)
 }
 
 AudioModule::~AudioModule() {
-    if (device_) {
-        SDL_CloseAudioDevice(device_->id);  // waits for a running callback
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
+    CloseDevice();
     if (current_ == this) current_ = nullptr;
+}
+
+void AudioModule::CloseDevice() {
+    if (!device_ || device_->id == 0) return;
+    SDL_CloseAudioDevice(device_->id);  // waits for a running callback
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    device_->id = 0;
 }
 
 void AudioModule::BeginFrame() {
@@ -110,6 +122,7 @@ void AudioModule::BeginFrame() {
         mixer_->Collect();
     }
     if (mixer_->busyVoices() < Mixer::kMaxVoices) reportedNoVoice_ = false;
+    if (device_) underrunLog_.Note(underruns(), dspTime());
 }
 
 void AudioModule::PushSourceParams() {
@@ -119,6 +132,18 @@ void AudioModule::PushSourceParams() {
 
 uint64_t AudioModule::starvedFrames() const {
     return mixer_->starvedFrames();
+}
+
+double AudioModule::outputLatency() const {
+    return double(outputLatencyFrames()) / AudioSettings::outputSampleRate();
+}
+
+int AudioModule::outputLatencyFrames() const {
+    return device_ ? device_->clock.latencyFrames() : 0;
+}
+
+uint64_t AudioModule::underruns() const {
+    return device_ ? device_->underruns.load(std::memory_order_relaxed) : 0;
 }
 
 double AudioModule::dspTime() const {

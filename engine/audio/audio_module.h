@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/audio/underrun_log.h"
 #include "engine/core/engine_module.h"
 
 class AudioSource;
@@ -33,6 +34,12 @@ enum class AudioBackend {
 /// to the frames mixed at the start of the next frame; the device backend within one device
 /// buffer (volume, pan, mute, loop and the listener pause from the start of the next frame).
 ///
+/// Heard time. `smoothDspTime` tells the frame being heard: with the device backend it is taken
+/// back by `outputLatency`, the frames mixed but not yet out of the speaker. SDL 2 reports no
+/// latency of its own beyond the buffer it opened, so that is an estimate: the buffer being
+/// mixed ahead of the one playing, plus the buffer SDL reports for the device. A player's own
+/// delay (headphones, a television) is for the game to calibrate.
+///
 /// Virtual timing. At the start of frame f, the total mixed since the module was made becomes
 /// round(U * 48000) frames, U being the unscaled time elapsed (the sum of the frames' real
 /// durations, in double precision). So it never drifts: after 60 frames of 1/60 s, exactly
@@ -54,6 +61,16 @@ class AudioModule : public EngineModule {
     /// Frames of streamed clips (`AudioClip::Stream`) that were heard as silence because the
     /// file had not been read that far in time. Always 0 with the virtual backend.
     uint64_t starvedFrames() const;
+    /// Seconds from a frame being mixed to its being heard; 0 with the virtual backend.
+    double outputLatency() const;
+    int outputLatencyFrames() const;
+    /// Device buffers that were not filled in time: mixing took longer than the buffer lasts,
+    /// or a streamed song had not been read that far. Each burst of them writes one log line
+    /// (at the start of a frame). Always 0 with the virtual backend.
+    uint64_t underruns() const;
+    /// Device backend: closes the device now (waiting for a callback that runs); sound stops
+    /// and the DSP clock stays where it is. For tools that read what a device wrote.
+    void CloseDevice();
     /// Virtual backend: the frames mixed by the latest `BeginFrame`, interleaved stereo.
     const std::vector<float>& lastMix() const { return lastMix_; }
 
@@ -84,4 +101,5 @@ class AudioModule : public EngineModule {
     std::vector<float> lastMix_;
     double startUnscaled_ = 0;
     bool reportedNoVoice_ = false;
+    UnderrunLog underrunLog_;
 };

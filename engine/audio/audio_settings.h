@@ -11,10 +11,11 @@ struct AudioSettings {
     /// Frames mixed so far over the rate, exactly. With the device backend it steps by one
     /// device buffer (at most 512 frames) at each device callback. 0 without an audio module.
     static double dspTime();
-    /// The clock for beat-synchronised motion: interpolated between device callbacks with a
-    /// high-resolution timer and re-anchored at every callback, so it runs smoothly, never
-    /// steps backwards, and never runs ahead of `dspTime`. With the virtual backend it equals
-    /// `dspTime`. Main thread only.
+    /// The clock for beat-synchronised motion, the time of the frame being heard: interpolated
+    /// between device callbacks with a high-resolution timer and re-anchored at every callback,
+    /// then taken back by the output latency (`AudioModule::outputLatency`), so it runs
+    /// smoothly, never steps backwards, and stays that latency behind `dspTime`. With the
+    /// virtual backend it equals `dspTime`. Main thread only.
     static double smoothDspTime();
 };
 

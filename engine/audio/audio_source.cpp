@@ -145,7 +145,8 @@ void AudioSource::GetSpectrumData(float* samples, int count, int channel, FFTWin
     }
     if (!CheckChannel(channel, "spectrum") || !Audible()) return;
     std::vector<float>& recent = Scratch();
-    AudioModule::Current()->mixer().ReadHistory(slot_, recent.data(), 2 * count);
+    AudioModule* m = AudioModule::Current();
+    m->mixer().ReadHistory(slot_, recent.data(), 2 * count, m->outputLatencyFrames());
     Spectrum::Compute(recent.data(), count, window, samples);
 }
 
@@ -159,7 +160,8 @@ void AudioSource::GetOutputData(float* samples, int count, int channel) {
     if (!CheckChannel(channel, "output data") || !HasSlot()) return;
     // Older samples than the mixer keeps read as zeros, at the start.
     const int kept = std::min(count, Mixer::kMaxReadLength);
-    AudioModule::Current()->mixer().ReadHistory(slot_, samples + (count - kept), kept);
+    AudioModule* m = AudioModule::Current();
+    m->mixer().ReadHistory(slot_, samples + (count - kept), kept, m->outputLatencyFrames());
 }
 
 void AudioSource::GetOutputData(std::vector<float>& samples, int channel) {

@@ -44,7 +44,11 @@ class AudioSource : public Component {
     void Play();
     /// Plays the main clip at once, starting part-way in so that the clip's grid of
     /// `periodSeconds` (counted from its first sample) lines up with the DSP clock's grid
-    /// (counted from 0): a song's bar lines then sound exactly on the clock's bar lines.
+    /// (counted from 0): a song's bar lines then sound exactly on the clock's bar lines. They
+    /// stay there: after a pause the clip holds silent (at most one period) until the grids
+    /// line up again and then goes on where it stopped, and a loop starts again on a grid line.
+    /// They stay there: after a pause the clip holds silent (at most one period) until the grids
+    /// line up again and then goes on where it stopped, and a loop starts again on a grid line.
     void PlayOnGrid(double periodSeconds);
     /// Stops the main clip and every one-shot.
     void Stop();
@@ -63,6 +67,9 @@ class AudioSource : public Component {
     /// `timeSamples` in seconds.
     float time() const;
 
+    /// Spectra and output data are of what is being heard: with a sound device they end the
+    /// output latency before the latest frame mixed, as the heard clock does.
+    ///
     /// The magnitude spectrum of the most recent 2 * `count` samples of channel 0 (see
     /// spectrum.h for the scaling), `count` a power of two from 64 to 8192. Reads zeros while
     /// the source is paused or plays nothing, or the listener is paused. A bad `count` or a

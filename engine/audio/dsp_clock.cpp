@@ -25,7 +25,7 @@ double DspClock::Read(int64_t nowNs) {
         anchor = anchorNs_.load(std::memory_order_relaxed);
         std::atomic_thread_fence(std::memory_order_acquire);
         if (sequence_.load(std::memory_order_relaxed) == s) {
-            if (s == 0) return last_;  // no callback yet
+            if (s == 0) return 0;  // no callback yet
             break;
         }
     }
@@ -33,7 +33,7 @@ double DspClock::Read(int64_t nowNs) {
     double t = static_cast<double>(before) / rate_ + elapsed;
     t = std::min(t, static_cast<double>(after) / rate_);
     last_ = std::max(last_, t);
-    return last_;
+    return std::max(0.0, last_ - static_cast<double>(latency_) / rate_);
 }
 
 int64_t DspClock::NowNs() {

@@ -25,6 +25,18 @@ int64_t GridStart(uint64_t first, double gridFrames, int64_t frames) {
     return std::llround(std::fmod(double(first), gridFrames)) % frames;
 }
 
+// Output frames from `outputFrame` until the output's grid phase is that of clip frame
+// `clipFrame`, both grids of `gridFrames` counted from 0. A fractional grid puts both on whole
+// frames, each within half a frame of its line, so phases within a frame of each other count
+// as equal: never a whole period's wait for a rounding.
+int64_t GridWait(int64_t clipFrame, uint64_t outputFrame, double gridFrames) {
+    double d =
+        std::fmod(double(clipFrame), gridFrames) - std::fmod(double(outputFrame), gridFrames);
+    if (d < 0) d += gridFrames;
+    if (d > gridFrames - 1) return 0;
+    return std::llround(d);
+}
+
 }  // namespace
 
 Mixer::Mixer()
@@ -184,10 +196,12 @@ int64_t Mixer::MainPosition(int source) const {
     return v < 0 ? 0 : positions_[v].load(std::memory_order_relaxed);
 }
 
-void Mixer::ReadHistory(int source, float* out, int count) const {
+void Mixer::ReadHistory(int source, float* out, int count, int delay) const {
     const Source& s = sources_[source];
     count = std::clamp(count, 0, kMaxReadLength);
-    const auto now = static_cast<int64_t>(framesMixed_.load(std::memory_order_acquire));
+    const auto now =
+        std::max<int64_t>(0, static_cast<int64_t>(framesMixed_.load(std::memory_order_acquire)) -
+                                 std::clamp(delay, 0, kMaxReadDelay));
     const auto written =
         std::min(now, static_cast<int64_t>(s.written.load(std::memory_order_acquire)));
     // Frames before the first one mixed, and those since the source went idle, are silent.
@@ -282,6 +296,9 @@ void Mixer::Apply(const Command& c) {
             v.source = c.source;
             v.scale = c.scale;
             v.main = c.main;
+            v.grid = c.gridFrames;
+            v.wait = 0;
+            v.held = false;
             v.next = s.firstVoice;
             s.firstVoice = c.voice;
             break;
@@ -331,7 +348,12 @@ void Mixer::MixPiece(float* out, int frames) {
     for (int s : openSources_) {
         Source& src = sources_[s];
         // An idle source costs nothing: its history reads as silence from `written` on.
-        if (listenerPaused || src.paused || src.firstVoice < 0) continue;
+        if (src.firstVoice < 0) continue;
+        if (listenerPaused || src.paused) {
+            for (int v = src.firstVoice; v >= 0; v = voices_[v].next)
+                voices_[v].held = true;
+            continue;
+        }
         std::fill(mono, mono + frames, 0.0f);
         const float volume = src.volume.load(std::memory_order_relaxed);
         const float angle = (src.pan.load(std::memory_order_relaxed) + 1) * kQuarterPi;
@@ -343,7 +365,8 @@ void Mixer::MixPiece(float* out, int frames) {
         for (int v = src.firstVoice; v >= 0;) {
             Voice& voice = voices_[v];
             const int next = voice.next;
-            const bool alive = MixVoice(voice, out, mono, frames, volume, left, right, mute, loop);
+            const bool alive =
+                MixVoice(voice, out, mono, frames, first, volume, left, right, mute, loop);
             positions_[v].store(voice.position, std::memory_order_relaxed);
             if (alive) {
                 prev = v;
@@ -383,16 +406,31 @@ void Mixer::WriteHistory(Source& s, const float* mono, int frames, uint64_t firs
     s.written.store(first + uint64_t(frames), std::memory_order_release);
 }
 
-bool Mixer::MixVoice(Voice& v, float* out, float* mono, int frames, float volume, float left,
-                     float right, bool mute, bool loop) {
+bool Mixer::MixVoice(Voice& v, float* out, float* mono, int frames, uint64_t first, float volume,
+                     float left, float right, bool mute, bool loop) {
     const float gain = volume * v.scale;
     const bool loops = loop && v.main;
+    // A song on a grid comes back from a pause on it. It holds rather than skipping ahead: it
+    // goes on exactly where it stopped, so nothing of it is lost, and a streamed song needs
+    // nothing that its ring does not already hold (a skip of up to a bar would outrun the
+    // ring and starve). The price is up to one bar of silence, heard as a count-in.
+    if (v.held) {
+        v.held = false;
+        if (v.grid > 0) v.wait = GridWait(v.position, first, v.grid);
+    }
     int done = 0;
     while (done < frames) {
+        if (v.wait > 0) {
+            const int n = static_cast<int>(std::min<int64_t>(frames - done, v.wait));
+            v.wait -= n;
+            done += n;
+            continue;
+        }
         const int64_t remaining = v.frames - v.position;
         if (remaining <= 0) {
             if (!loops || v.frames == 0) return false;
             v.position = 0;
+            if (v.grid > 0) v.wait = GridWait(0, first + uint64_t(done), v.grid);
             continue;
         }
         const int n = static_cast<int>(std::min<int64_t>(frames - done, remaining));
@@ -435,6 +473,7 @@ bool Mixer::MixVoice(Voice& v, float* out, float* mono, int frames, float volume
     if (v.position >= v.frames) {
         if (!loops) return false;
         v.position = 0;
+        if (v.grid > 0) v.wait = GridWait(0, first + uint64_t(frames), v.grid);
     }
     return true;
 }

@@ -37,6 +37,9 @@ class Mixer {
     /// largest spectrum read so that a read never meets the writer).
     static constexpr int kHistoryLength = 32768;
     static constexpr int kMaxReadLength = kHistoryLength / 2;
+    /// How far behind the latest frame a read may end (the output latency), still clear of the
+    /// mixing side's next pieces.
+    static constexpr int kMaxReadDelay = kHistoryLength / 4;
     /// `Mix` works in pieces of at most this many frames.
     static constexpr int kBlockFrames = 1024;
 
@@ -67,7 +70,10 @@ class Mixer {
     /// and unpauses the source; other voices (one-shots) overlap, scaled by `scale`, and never
     /// loop. False when the clip is empty or no voice is free. With `gridFrames` above 0 the
     /// voice starts at clip frame (first output frame mod `gridFrames`), so that the clip's
-    /// grid of `gridFrames` from its first frame sounds exactly on the output's grid from 0.
+    /// grid of `gridFrames` from its first frame sounds exactly on the output's grid from 0,
+    /// and it stays there: after a pause (of the source or the listener) it holds silent until
+    /// the output's grid phase matches its own again, and when it loops it starts again from
+    /// its first frame on the next grid line (at once for a clip of whole periods).
     bool Play(int source, const AudioClip& clip, bool main, float scale, double gridFrames = 0);
     /// Stops every voice of the source.
     void Stop(int source);
@@ -84,9 +90,10 @@ class Mixer {
     /// Frames into its clip of the main voice (0 without one), as of the latest piece mixed.
     int64_t MainPosition(int source) const;
     /// The source's most recent `count` samples of channel 0 (after volume, before pan and
-    /// mute), oldest first; `count` at most `kMaxReadLength`. Two block copies: an idle source
-    /// wrote nothing and reads as silence.
-    void ReadHistory(int source, float* out, int count) const;
+    /// mute), oldest first, ending `delay` frames (at most `kMaxReadDelay`) before the last one
+    /// mixed; `count` at most `kMaxReadLength`. Two block copies: an idle source wrote nothing
+    /// and reads as silence.
+    void ReadHistory(int source, float* out, int count, int delay = 0) const;
     /// Takes the mixing side's reports (and logs streamed files that failed). Call once per
     /// frame.
     void Collect();
@@ -149,8 +156,9 @@ class Mixer {
         std::atomic<bool> loop{false};
         // Channel 0 of the output frame with index i is at i mod kHistoryLength; frames from
         // `written` on were silent (the source was idle), so nothing is written for them.
-        // Plain floats: a read only covers the latest kMaxReadLength frames, which the mixing
-        // side does not touch again until it is kHistoryLength - kMaxReadLength frames further.
+        // Plain floats: a read only covers kMaxReadLength frames within the latest
+        // kMaxReadLength + kMaxReadDelay, which the mixing side does not touch again until it
+        // is kHistoryLength - kMaxReadLength - kMaxReadDelay frames further.
         std::unique_ptr<float[]> history;  // made by the main thread when opened
         std::atomic<uint64_t> written{0};
     };
@@ -164,6 +172,9 @@ class Mixer {
         int next = -1;  // next voice of the same source
         float scale = 1;
         bool main = false;
+        double grid = 0;    // frames of its grid, 0 for none
+        int64_t wait = 0;   // output frames to stay silent before it goes on
+        bool held = false;  // frozen by a pause since it last sounded
     };
 
     void Send(const Command& c);
@@ -176,8 +187,9 @@ class Mixer {
     // Keeps `frames` frames of `mono` from output frame `first` on as the source's history.
     static void WriteHistory(Source& s, const float* mono, int frames, uint64_t first);
     // Adds one voice; false when it has run out.
-    bool MixVoice(Voice& v, float* out, float* mono, int frames, float volume, float left,
-                  float right, bool mute, bool loop);
+    // `first` is the output frame of out[0].
+    bool MixVoice(Voice& v, float* out, float* mono, int frames, uint64_t first, float volume,
+                  float left, float right, bool mute, bool loop);
 
     bool singleThreaded_ = false;
 

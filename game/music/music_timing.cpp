@@ -8,6 +8,7 @@
 #include "engine/math/mathf.h"
 #include "game/core/game_manager.h"
 #include "game/music/audio_analyzer.h"
+#include "game/music/sync_calibration.h"
 #include "game/services/game_event.h"
 
 float MusicTiming::SecPerBar() {
@@ -34,6 +35,7 @@ int MusicTiming::BeatPosition() const {
 void MusicTiming::LoadTiming() {
     loadedTempo = tempo;
     Main = this;
+    syncOffset = sync_calibration::StoredOffsetSeconds();
     startingBar = RawBarPosition();
     if (analyzer) {
         analyzer->FetchBasicData();
@@ -119,7 +121,7 @@ void MusicTiming::OnDisable() {
 }
 
 void MusicTiming::RefreshSongTime() {
-    songTime = static_cast<float>(AudioSettings::smoothDspTime());
+    songTime = static_cast<float>(AudioSettings::smoothDspTime() - syncOffset);
     const int bar = RawBarPosition();
     if (bar > lastBar) {
         if (nextBar) nextBar->Raise();

@@ -21,7 +21,8 @@ struct Note {
 /// What kind of grid line a note boundary falls on.
 enum class TempoMarker { NONE = 0, BEAT = 1, BAR = 2 };
 
-/// The bar-and-beat clock of a game scene. Song time is the audio output's DSP clock, so the
+/// The bar-and-beat clock of a game scene. Song time is the audio output's DSP clock (the frame
+/// being heard, see `AudioSettings::smoothDspTime`), so the
 /// bar grid is fixed to the audio output (bar 0 began when the output started), keeps running
 /// while the game is paused, and never steps backwards. Every length comes from the class-wide
 /// `loadedTempo` of the clock loaded last, four beats to the bar. Lengths are seconds of song
@@ -46,6 +47,10 @@ class MusicTiming : public Component {
     Ref<GameEvent> nextBar;
     /// Told to reload whenever the clock loads.
     Ref<AudioAnalyzer> analyzer;
+    /// The player's calibrated delay in seconds, taken from the settings store when the clock
+    /// loads: song time runs that much behind the heard clock, for what the games show and
+    /// judge; the audio is not moved. 0 unless the player calibrated.
+    double syncOffset = 0;
 
     static float SecPerBar();
     static float SecPerBeat();
@@ -57,8 +62,8 @@ class MusicTiming : public Component {
     /// Whole beats of song time (never negative).
     int BeatPosition() const;
 
-    /// Publishes this clock and its tempo, captures the starting bar from the current song
-    /// time and reloads the analyser.
+    /// Publishes this clock and its tempo, reads the player's delay, captures the starting bar
+    /// from the current song time and reloads the analyser.
     void LoadTiming();
     float NextBarTime() const;
     /// `offset` is the time left until then, at least 0.
@@ -78,7 +83,8 @@ class MusicTiming : public Component {
     /// Notes `count` x `note` bars long (`note` a `Note` constant).
     float TimeTillNextNote(int count, float note, TempoMarker& marker) const;
 
-    /// Reads the DSP clock into `songTime` and raises `nextBar` when a new bar has begun.
+    /// Reads the heard DSP clock, less `syncOffset`, into `songTime` and raises `nextBar` when
+    /// a new bar has begun.
     void RefreshSongTime();
 
     void Awake() override;

@@ -29,8 +29,10 @@ string(JSON own GET "${json}" demoOrbsWithOwnCore)
 string(JSON done GET "${json}" demoLoadDone)
 string(JSON kept GET "${json}" demoKeeperFrames)
 string(JSON errors GET "${json}" logErrors)
+string(JSON underruns GET "${json}" audioUnderruns)  # no device headless: none
 if(NOT scene STREQUAL "EngineDemoSecond" OR NOT frames EQUAL 120 OR NOT spawned EQUAL 3
-   OR NOT own EQUAL 3 OR NOT done EQUAL 1 OR kept LESS 100 OR NOT errors EQUAL 0)
+   OR NOT own EQUAL 3 OR NOT done EQUAL 1 OR kept LESS 100 OR NOT errors EQUAL 0
+   OR NOT underruns EQUAL 0)
   message(FATAL_ERROR "unexpected report: ${json}")
 endif()
 file(READ ${OUT}/log.txt log)

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -59,9 +60,10 @@ TEST(AudioDevice, MixesOnTheDeviceThread) {
             const double smooth = AudioSettings::smoothDspTime();
             const double after = AudioSettings::dspTime();
             EXPECT_GE(smooth, lastSmooth);
-            EXPECT_LE(smooth, after);
-            // At most the buffer being played behind, plus one being published.
-            EXPECT_GE(smooth, before - 2 * 512 / 48000.0);
+            // The frame being heard: the output latency behind the frames mixed, and at most
+            // the buffer being played further behind, plus one being published.
+            EXPECT_LE(smooth, std::max(0.0, after - audio->outputLatency()));
+            EXPECT_GE(smooth, before - audio->outputLatency() - 2 * 512 / 48000.0);
             lastSmooth = smooth;
             std::this_thread::sleep_for(std::chrono::milliseconds(4));
         }
@@ -69,6 +71,7 @@ TEST(AudioDevice, MixesOnTheDeviceThread) {
     };
     runUntil(0.3);
     ASSERT_GE(AudioSettings::dspTime(), 0.3) << "the device never called back";
+    EXPECT_DOUBLE_EQ(audio->outputLatency(), 1024 / 48000.0) << "our buffer and SDL's";
     const auto frames = static_cast<int64_t>(AudioSettings::dspTime() * 48000 + 0.5);
     EXPECT_EQ(frames % 512, 0) << "the clock steps by whole device buffers";
     EXPECT_FALSE(once->isPlaying());
@@ -145,6 +148,8 @@ TEST(AudioDevice, FallsBackToVirtualWithOneLogLine) {
     EXPECT_TRUE(Log::Contains("Audio:"));
     engine.RunFrame(1.0 / 60.0);
     EXPECT_EQ(AudioSettings::dspTime(), 800 / 48000.0);  // and mixes virtually from then on
+    EXPECT_EQ(audio->outputLatency(), 0.0);
+    EXPECT_EQ(audio->underruns(), 0u);
 }
 
 }  // namespace

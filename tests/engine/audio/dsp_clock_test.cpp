@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -11,10 +12,10 @@ constexpr int kBuffer = 512;
 constexpr int64_t kMs = 1000000;
 
 // A device that plays at exactly the rate and calls back for each buffer, up to `jitterNs`
-// late or early (a fixed pseudo-random pattern). The clock is read every 0.1 ms and compared
-// with the frame the device is actually playing.
-void RunDevice(int64_t jitterNs, double& worstErrorMs) {
-    DspClock clock(kRate);
+// late or early (a fixed pseudo-random pattern), and that is heard `latency` frames after the
+// callback's start. The clock is read every 0.1 ms and compared with the frame being heard.
+void RunDevice(int64_t jitterNs, double& worstErrorMs, int latency = 0) {
+    DspClock clock(kRate, latency);
     const int64_t bufferNs = static_cast<int64_t>(kBuffer) * 1000000000 / kRate;
     uint32_t state = 7;
     int64_t nextCallback = 0;
@@ -34,8 +35,10 @@ void RunDevice(int64_t jitterNs, double& worstErrorMs) {
         const double t = clock.Read(now);
         ASSERT_GE(t, last) << "never backwards";
         ASSERT_LE(t, static_cast<double>(mixed) / kRate) << "never ahead of the frames mixed";
+        ASSERT_GE(t, 0.0);
         last = t;
-        const double truth = now * 1e-9;  // the device plays frame now * rate
+        // The device is heard at frame now * rate - latency (nothing before its first frame).
+        const double truth = std::max(0.0, now * 1e-9 - double(latency) / kRate);
         worstErrorMs = std::max(worstErrorMs, std::abs(t - truth) * 1000);
     }
 }
@@ -46,6 +49,25 @@ TEST(DspClock, FollowsTheDeviceBetweenCallbacks) {
     EXPECT_LT(worst, 0.01);    // the raw count would be up to a whole buffer (10.7 ms) off
     RunDevice(400000, worst);  // callbacks up to 0.4 ms early or late
     EXPECT_LT(worst, 1.0);
+}
+
+// The clock tells the frame being heard: the frames mixed ahead of the speaker (two buffers,
+// or any other scripted latency) are taken off, and nothing else changes.
+TEST(DspClock, TakesTheOutputLatencyOff) {
+    for (int latency : {kBuffer, 2 * kBuffer, 3000}) {
+        SCOPED_TRACE(latency);
+        double worst = 0;
+        RunDevice(0, worst, latency);
+        EXPECT_LT(worst, 0.01);
+        RunDevice(400000, worst, latency);
+        EXPECT_LT(worst, 1.0);
+    }
+    DspClock clock(kRate, 1024);
+    clock.Anchor(0, 512, 0);
+    EXPECT_EQ(clock.Read(kMs), 0.0) << "the first frames are not heard yet";
+    clock.Anchor(48000, 48512, 100 * kMs);
+    EXPECT_DOUBLE_EQ(clock.Read(100 * kMs), (48000.0 - 1024) / kRate);
+    EXPECT_EQ(clock.latencyFrames(), 1024);
 }
 
 TEST(DspClock, HoldsWhenCallbacksStopAndStartsAtZero) {

@@ -275,6 +275,11 @@ TEST(StreamTest, IdleSourcesReadAsSilence) {
     for (int i = 0; i < Mixer::kMaxReadLength; ++i)
         ASSERT_EQ(recent[size_t(i)], i >= Mixer::kMaxReadLength - 1000 ? 0.25f : 0.0f)
             << "frame " << i;
+
+    // A read of what is heard ends the output latency earlier: here 600 of the 1000 frames.
+    p.mixer.ReadHistory(p.source, recent.data(), 2000, 400);
+    for (int i = 0; i < 2000; ++i)
+        ASSERT_EQ(recent[size_t(i)], i >= 1400 ? 0.25f : 0.0f) << "frame " << i;
 }
 
 }  // namespace
