@@ -1,8 +1,9 @@
 #include "engine/platform/save_writer.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdlib>
-#include <map>
+#include <deque>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -15,6 +16,7 @@ namespace SaveWriter {
 namespace {
 
 struct Waiting {
+    std::string path;
     std::string bytes;
     std::string who;
 };
@@ -22,10 +24,11 @@ struct Waiting {
 struct State {
     std::mutex mutex;
     std::condition_variable done;
-    std::map<std::string, Waiting> waiting;  // by path: the newest content not yet started
-    bool writing = false;                    // a writer thread runs
-    bool failed = false;                     // since the last Flush
-    bool exitFlush = false;                  // registered with atexit
+    // In the order handed over; one entry a path, holding its newest content not yet started.
+    std::deque<Waiting> waiting;
+    bool writing = false;    // a writer thread runs
+    bool failed = false;     // since the last Flush
+    bool exitFlush = false;  // registered with atexit
 };
 
 // Never destroyed: a writer thread may still be finishing while the program's statics go.
@@ -40,13 +43,14 @@ void WriteWaiting() {
     State& s = Shared();
     std::unique_lock lock(s.mutex);
     while (!s.waiting.empty()) {
-        auto job = s.waiting.extract(s.waiting.begin());
+        Waiting job = std::move(s.waiting.front());
+        s.waiting.pop_front();
         lock.unlock();
         std::string error;
-        bool ok = Files::WriteAtomic(job.key(), job.mapped().bytes, &error);
+        bool ok = Files::WriteAtomic(job.path, job.bytes, &error);
         if (!ok)
-            Log::Error("{}: cannot save \"{}\" ({}); the previous file is kept", job.mapped().who,
-                       job.key(), error);
+            Log::Error("{}: cannot save \"{}\" ({}); the previous file is kept", job.who, job.path,
+                       error);
         lock.lock();
         if (!ok) s.failed = true;
     }
@@ -64,7 +68,12 @@ void Write(std::string path, std::string bytes, std::string who) {
     State& s = Shared();
     {
         std::lock_guard lock(s.mutex);
-        s.waiting[std::move(path)] = Waiting{std::move(bytes), std::move(who)};
+        auto same = std::find_if(s.waiting.begin(), s.waiting.end(),
+                                 [&](const Waiting& w) { return w.path == path; });
+        if (same != s.waiting.end())
+            *same = Waiting{std::move(path), std::move(bytes), std::move(who)};
+        else
+            s.waiting.push_back(Waiting{std::move(path), std::move(bytes), std::move(who)});
         if (s.writing) return;  // the running writer takes it next
         s.writing = true;
         if (!s.exitFlush) s.exitFlush = std::atexit(FlushAtExit) == 0;

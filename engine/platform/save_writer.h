@@ -3,9 +3,10 @@
 #include <string>
 
 /// Atomic file writes (`Files::WriteAtomic`) done on a writer thread, so that no frame waits
-/// for the disk to flush a file. Every write is a whole file, so of the writes of one path that
-/// have not started yet only the newest is kept; the writes of one path land in the order they
-/// were handed over. Whatever is handed over is written before the program exits normally.
+/// for the disk to flush a file. Writes start in the order they were handed over. Every write
+/// is a whole file, so a write to a path that is still waiting replaces the waiting content in
+/// its place in line: the newest content of a path always lands last. Whatever is handed over
+/// is written before the program exits normally (return from main or `exit`).
 namespace SaveWriter {
 
 /// Hands `bytes` over to be written to `path`; returns at once. A failed write keeps the

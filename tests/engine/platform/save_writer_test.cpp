@@ -64,14 +64,19 @@ TEST_F(SaveWriterTest, WhatIsHandedOverLandsWhenTheProgramExits) {
     pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-        for (int i = 0; i < 50; ++i)
+        // Many files, each flushed to disk on its own, so the writer is still busy at the exit;
+        // one of them is saved again and again, and only its newest content may land.
+        for (int i = 0; i < 300; ++i) {
+            SaveWriter::Write(Path(("exit" + std::to_string(i) + ".dat").c_str()), "x", "Test");
             SaveWriter::Write(Path("exit.dat"), std::string(1000 + i, 'x'), "Test");
+        }
         std::exit(0);  // no Flush: the exit waits for the writer
     }
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_EQ(Files::ReadAll(Path("exit.dat")).value_or("").size(), 1049u);
+    EXPECT_EQ(Files::ReadAll(Path("exit.dat")).value_or("").size(), 1299u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 301) << "every file, no temporary";
 }
 
 }  // namespace
