@@ -184,11 +184,11 @@ def window_table(scenes, results, seconds):
         underruns = rep.get("audioUnderruns", "n/a")
         if isinstance(underruns, float) and underruns.is_integer():
             underruns = int(underruns)
-        log = (r["folder"] / "log.txt").read_text(errors="replace")
         result = verdict([("log errors", rep["logErrors"] == 0),
-                          ("no window opened", "cannot open a window" not in log and
-                           "no display:" not in log)])
+                          ("no window opened", not no_window(r))])
         failures += result != "pass"
+        if r.get("attempt", 1) > 1:
+            result += f" (X server: attempt {r['attempt']})"
         lines.append(f"| {scene} | {rep['frames']} | {fm['median']:.3f} / {fm['p99']:.3f} / "
                      f"{fm['max']:.3f} | {r['audio']:.1f} | {underruns} | {rep['logErrors']} | "
                      f"{result} |")
@@ -219,8 +219,25 @@ def start_xvfb():
     return None, None
 
 
-def window_run(app, scene, folder, seconds, seed, threads):
-    """One window run of `scene` on an X server of its own."""
+def no_window(r):
+    log = r["folder"] / "log.txt"
+    text = log.read_text(errors="replace") if log.exists() else ""
+    return "cannot open a window" in text or "no display:" in text
+
+
+def window_run(app, scene, folder, seconds, seed, threads, attempts=3):
+    """A window run of `scene` on an X server of its own. An X server that took no window
+    (the machine's other servers can race it for a display) is the harness's failure, not the
+    game's: the run starts again on a new one, and the table says how many it took."""
+    for attempt in range(1, attempts + 1):
+        r = window_run_once(app, scene, folder, seconds, seed, threads)
+        r["attempt"] = attempt
+        if r["report"] is None or not no_window(r):
+            break
+    return r
+
+
+def window_run_once(app, scene, folder, seconds, seed, threads):
     folder.mkdir(parents=True, exist_ok=True)
     xvfb, display = start_xvfb()
     try:
@@ -352,9 +369,10 @@ def main():
     if args.window_seconds > 0:
         if not shutil.which("Xvfb"):
             sys.exit("soak: Xvfb is missing (tools/setup.sh installs it)")
-        # The software rasteriser draws on several threads; a few runs at a time share the cores.
-        threads = 6
-        jobs = max(1, min(args.jobs, (os.cpu_count() or 2) // threads))
+        # The software rasteriser draws on several threads; as many runs at a time as fit in
+        # the cores that --jobs allows.
+        threads = 4
+        jobs = max(1, min(args.jobs, os.cpu_count() or 2) // threads)
         results = parallel(jobs, [
             lambda s=s: window_run(binary("release"), s, out / "window" / s, args.window_seconds,
                                    args.seed, threads) for s in scenes
