@@ -46,3 +46,11 @@ double FrameTimes::Percentile(double p) const {
     }
     return max_;
 }
+
+uint64_t FrameTimes::CountOver(double ms) const {
+    if (count_ == 0 || max_ <= ms) return 0;
+    uint64_t over = 0;
+    for (size_t i = static_cast<size_t>(BucketOf(ms)) + 1; i < buckets_.size(); ++i)
+        over += buckets_[i];
+    return over;
+}

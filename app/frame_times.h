@@ -15,6 +15,8 @@ class FrameTimes {
     /// 0 when empty.
     double Percentile(double p) const;
     double max() const { return count_ ? max_ : 0; }
+    /// How many frames took longer than `ms`, to within the histogram's step.
+    uint64_t CountOver(double ms) const;
 
   private:
     std::vector<uint64_t> buckets_;

@@ -26,6 +26,7 @@
 #include "engine/input/sdl_input.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/files.h"
+#include "engine/platform/save_writer.h"
 #include "engine/platform/settings_store.h"
 #include "engine/render/render_module.h"
 #include "engine/render/screen_capture.h"
@@ -159,6 +160,7 @@ int main(int argc, char** argv) {
         // The first frame builds the first scene; the cold start figures cover it.
         if (report.frames > 0) report.frameMs.Add(ms);
         ++report.frames;
+        if (report.frames > 1) NoteFrame(report, ms, Time::unscaledTimeAsDouble);
         if (windowed) render->Present();
     }
     // Stopped early (window closed, signal) or no frame ran: draw what is there now.
@@ -176,6 +178,9 @@ int main(int argc, char** argv) {
     if (const AudioModule* audio = engine.GetModule<AudioModule>())
         report.audioUnderruns = audio->underruns();
     report.peakRssKb = PeakRssKb();
+    // The run's last saves are on disk before the report says how it went; a save that fails
+    // here is one of its log errors. (The writer also finishes at exit, whatever path that is.)
+    SaveWriter::Flush();
     report.logErrors = Log::ErrorCount();
     if (!opt.report.empty()) {
         Files::CreateFolder(std::filesystem::path(opt.report).parent_path().string());

@@ -82,7 +82,8 @@ void BM_ActivateAndPlace(benchmark::State& state) {
 }
 BENCHMARK(BM_ActivateAndPlace)->Arg(1000);
 
-// A whole save: encode, write a temporary file, flush it to disk, rename, flush the folder.
+// A whole save: encode, hand over to the save writer, write a temporary file, flush it to disk,
+// rename, flush the folder. The frame itself only pays for the encoding and the hand-over.
 void BM_SaveGameData(benchmark::State& state) {
     Log::SetEcho(false, false);
     // The build folder is on the machine's disk (unlike a tmpfs /tmp on some systems).
@@ -92,7 +93,7 @@ void BM_SaveGameData(benchmark::State& state) {
     GameData::highScore = 1234;
     GameData::boughtItems = UserData::StringArray{"noads", "theme.night", "coins.100"};
     for (auto _ : state)
-        if (!GameData::Save()) state.SkipWithError("save failed");
+        if (!GameData::Save() || !GameData::FlushSave()) state.SkipWithError("save failed");
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_SaveGameData)->Unit(benchmark::kMicrosecond);

@@ -66,6 +66,13 @@ std::shared_ptr<const Texture> SwitchPicture(bool on) {
     return t;
 }
 
+// Drawn once for the run: every visit to Home shows the same two pictures.
+const std::shared_ptr<const Texture>& SwitchPictureOf(bool on) {
+    static const std::shared_ptr<const Texture> onPicture = SwitchPicture(true);
+    static const std::shared_ptr<const Texture> offPicture = SwitchPicture(false);
+    return on ? onPicture : offPicture;
+}
+
 GameObject* Panel(GameObject* screen, const std::string& name, const std::string& heading) {
     GameObject* panel = look::Node(screen, name, {0, 0}, {1, 1});
     look::Label(look::Box(panel, "Heading", {0.5f, 0.855f}, {680, 80}), heading, 60, look::kInk);
@@ -80,6 +87,12 @@ Button* BackButton(GameObject* panel, MenuController* menu) {
 }
 
 }  // namespace
+
+void PrepareHomePictures() {
+    // Function-local statics are made once, safely from any thread.
+    look::Disc();
+    SwitchPictureOf(true);
+}
 
 void BuildHome() {
     BuildKeepers();
@@ -284,8 +297,8 @@ void BuildHome() {
     Image* switchImage = look::Fill(switchObject, Color::white(), true);
     auto* songToggle = switchObject->AddComponent<Toggle>();
     auto* songToggleLook = switchObject->AddComponent<SongModeToggleUI>();
-    songToggleLook->onSprite = SwitchPicture(true);
-    songToggleLook->offSprite = SwitchPicture(false);
+    songToggleLook->onSprite = SwitchPictureOf(true);
+    songToggleLook->offSprite = SwitchPictureOf(false);
     switchImage->sprite = songToggleLook->onSprite;
 
     GameObject* volumeCard = look::Box(settingsPanel, "Sound Effects", {0.5f, 0.46f}, {670, 250});

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/look.h"
+#include "content/scenes.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/core/log.h"
 #include "engine/platform/assets.h"
@@ -40,6 +41,7 @@ struct Store {
     std::unique_ptr<Shop> shop;
     std::unique_ptr<GameEvent> nextBar;
     std::vector<GameOverPromo::Project> promotions;
+    bool homePictures = false;
 };
 
 Store& TheStore() {
@@ -229,6 +231,9 @@ std::vector<LoadTask> GameSceneLoadWork() {
     if (!listsBuilt) tasks.push_back(WordListTask());
     if (!s.sounds) tasks.push_back(SoundsTask());
     if (s.promotions.empty()) tasks.push_back(PromotionsTask());
+    // Only alongside other work: it must not turn a load without work into a longer one.
+    if (!tasks.empty() && !s.homePictures)
+        tasks.push_back({content::PrepareHomePictures, [] { TheStore().homePictures = true; }});
     return tasks;
 }
 

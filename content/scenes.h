@@ -12,5 +12,8 @@ void BuildBasicMainMenu();
 /// Home lists every game of the catalogue (`content/catalogue.h`); the games' own scenes
 /// are built in their folders under content/games/.
 void BuildHome();
+/// Draws the pictures Home keeps for the whole run, so that the first visit does not draw them
+/// in its frame; the game scenes' load work calls it on a loader thread.
+void PrepareHomePictures();
 
 }  // namespace content

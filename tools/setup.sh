@@ -11,6 +11,7 @@ packages=(
   libsdl2-dev libepoxy-dev libbullet-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   wamerican fonts-dejavu-core
+  python3 xvfb
 )
 
 missing=()

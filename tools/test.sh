@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Sets everything up, builds the test build (ASan + UBSan) and runs every test, then builds
-# the fuzz targets and runs each for a few seconds on its seed corpus, so that a broken
-# target or an easy crash fails too.
+# Sets everything up, builds the test build (ASan + UBSan) and runs every test and a short soak
+# of every game scene, then builds the fuzz targets and runs each for a few seconds on its
+# seed corpus, so that a broken target or an easy crash fails too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
@@ -9,6 +9,8 @@ jobs=$(nproc 2>/dev/null || echo 2)
 cmake --preset asan
 cmake --build --preset asan -j "$jobs"
 ctest --preset asan -j "$jobs"
+# Every game scene for a minute of autoplay under the sanitizers, and its determinism.
+bash tools/soak.sh --short
 
 cmake --preset fuzz
 cmake --build --preset fuzz -j "$jobs"

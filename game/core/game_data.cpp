@@ -9,6 +9,7 @@
 #include "engine/core/transform.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/files.h"
+#include "engine/platform/save_writer.h"
 
 std::string GameData::SavePath() {
     return Files::Join(DataFolder::Path(), "playerInfo.dat");
@@ -48,15 +49,16 @@ bool GameData::Save() {
         if (!KeepAside(path)) return false;
         keepAside_ = false;
     }
-    std::string error;
-    if (!Files::WriteAtomic(path, UserDataFormat::Encode(SaveData(UserData{})), &error)) {
-        Log::Error("GameData: cannot save \"{}\" ({}); the previous file is kept", path, error);
-        return false;
-    }
+    SaveWriter::Write(path, UserDataFormat::Encode(SaveData(UserData{})), "GameData");
     return true;
 }
 
+bool GameData::FlushSave() {
+    return SaveWriter::Flush();
+}
+
 void GameData::Load() {
+    SaveWriter::Flush();
     const std::string path = SavePath();
     keepAside_ = false;
     std::error_code ec;

@@ -43,11 +43,16 @@ class GameData : public Component {
     /// Replaces the save file with the saved fields, through a temporary file so that a failed
     /// write keeps the previous file. A file that `Load` could not read or found damaged is
     /// first kept aside as "playerInfo.dat.bak" (one log line); when that fails nothing is
-    /// written. A failure is logged; false then.
+    /// written and the result is false. The fields are taken at once; the file is written on
+    /// the engine's save writer, so the frame never waits for the disk, and a failed write is
+    /// logged there and reported by `FlushSave`.
     static bool Save();
-    /// Reads the save file into the fields. Missing or empty file: nothing changes. A file that
-    /// cannot be read or is not a readable record is logged, leaves the fields as they were
-    /// and is kept aside by the next `Save`.
+    /// Waits until every save handed over so far is on disk; false when one of them failed
+    /// since the last flush.
+    static bool FlushSave();
+    /// Reads the save file into the fields (after any save still being written). Missing or
+    /// empty file: nothing changes. A file that cannot be read or is not a readable record is
+    /// logged, leaves the fields as they were and is kept aside by the next `Save`.
     static void Load();
     /// Copies the saved fields into `data` and returns it.
     static UserData SaveData(UserData data);

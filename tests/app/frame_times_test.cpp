@@ -44,6 +44,16 @@ TEST(FrameTimesTest, GivesTheMedianP99AndMaxOfEveryFrameWithinItsStep) {
     EXPECT_EQ(same.Percentile(0.5), 2.5) << "one repeated time reads exactly";
 }
 
+TEST(FrameTimesTest, CountsTheFramesOverATime) {
+    FrameTimes t;
+    EXPECT_EQ(t.CountOver(4.0), 0u);
+    for (double ms : {0.01, 3.99, 4.0, 4.01, 4.5, 25.0, 900.0})
+        t.Add(ms);
+    EXPECT_EQ(t.CountOver(4.0), 4u) << "within the 1 us step: 4.0 itself is not over";
+    EXPECT_EQ(t.CountOver(30.0), 1u);
+    EXPECT_EQ(t.CountOver(900.0), 0u);
+}
+
 TEST(FrameTimesTest, EmptyOddAndHugeTimesStayBounded) {
     FrameTimes t;
     EXPECT_EQ(t.Percentile(0.5), 0);
