@@ -25,8 +25,8 @@
 #include "engine/core/time.h"
 #include "engine/input/sdl_input.h"
 #include "engine/platform/data_folder.h"
+#include "engine/platform/disk_sync.h"
 #include "engine/platform/files.h"
-#include "engine/platform/save_writer.h"
 #include "engine/platform/settings_store.h"
 #include "engine/render/render_module.h"
 #include "engine/render/screen_capture.h"
@@ -178,9 +178,9 @@ int main(int argc, char** argv) {
     if (const AudioModule* audio = engine.GetModule<AudioModule>())
         report.audioUnderruns = audio->underruns();
     report.peakRssKb = PeakRssKb();
-    // The run's last saves are on disk before the report says how it went; a save that fails
-    // here is one of its log errors. (The writer also finishes at exit, whatever path that is.)
-    SaveWriter::Flush();
+    // The run's last saves are flushed to the disk before the report says how it went; a flush
+    // that fails here is one of its log errors. (The flushes also finish at any normal exit.)
+    DiskSync::Flush();
     report.logErrors = Log::ErrorCount();
     if (!opt.report.empty()) {
         Files::CreateFolder(std::filesystem::path(opt.report).parent_path().string());

@@ -82,8 +82,8 @@ void BM_ActivateAndPlace(benchmark::State& state) {
 }
 BENCHMARK(BM_ActivateAndPlace)->Arg(1000);
 
-// A whole save: encode, hand over to the save writer, write a temporary file, flush it to disk,
-// rename, flush the folder. The frame itself only pays for the encoding and the hand-over.
+// A whole save: encode, write a temporary file, rename it over the save, then (on the disk
+// thread, waited for here) flush the file and its folder. A frame pays for all but the flush.
 void BM_SaveGameData(benchmark::State& state) {
     Log::SetEcho(false, false);
     // The build folder is on the machine's disk (unlike a tmpfs /tmp on some systems).

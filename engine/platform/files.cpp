@@ -10,6 +10,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/platform/disk_sync.h"
+
 #ifdef __EMSCRIPTEN__
 #include "engine/platform/browser_storage.h"
 #endif
@@ -101,7 +103,7 @@ bool WriteInPlace(const std::string& path, const std::string& bytes, std::string
 
 }  // namespace
 
-bool WriteAtomic(const std::string& path, const std::string& bytes, std::string* error) {
+bool WriteAtomic(const std::string& path, const std::string& bytes, std::string* error, Sync sync) {
     auto fail = [&](const char* what) {
         if (error) *error = std::string(what) + ": " + std::strerror(errno);
         return false;
@@ -126,7 +128,7 @@ bool WriteAtomic(const std::string& path, const std::string& bytes, std::string*
         errno = saved;
         return fail("cannot write temporary file");
     }
-    if (::fsync(fd) != 0) {
+    if (sync == Sync::NOW && ::fsync(fd) != 0) {
         int saved = errno;
         ::close(fd);
         ::unlink(tmp.c_str());
@@ -143,12 +145,16 @@ bool WriteAtomic(const std::string& path, const std::string& bytes, std::string*
         errno = saved;
         return fail("cannot replace file");
     }
-    // Make the rename itself durable.
-    std::string folder = std::filesystem::path(path).parent_path().string();
-    int dfd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
+    if (sync == Sync::LATER) {
+        DiskSync::Later(path);
+    } else {
+        // Make the rename itself durable.
+        std::string folder = std::filesystem::path(path).parent_path().string();
+        int dfd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dfd >= 0) {
+            ::fsync(dfd);
+            ::close(dfd);
+        }
     }
 #ifdef __EMSCRIPTEN__
     BrowserStorage::FlushSoon(path);

@@ -37,8 +37,13 @@ class MappedFile {
 /// half-written file (concurrent writers: the last rename wins). Only a regular file or a new
 /// path is replaced that way; a device or a FIFO (`/dev/null`) is written in place, never
 /// replaced, and a folder is refused. On failure the old file is untouched and `error` (when
-/// given) says why.
-bool WriteAtomic(const std::string& path, const std::string& bytes, std::string* error = nullptr);
+/// given) says why. With `Sync::LATER` the file is in place, whole, when this returns, and its
+/// flush to the disk is left to `DiskSync` (a frame that saves does not wait for the disk); a
+/// power cut before that flush may lose the newest content (ext4 and btrfs still write a file
+/// that replaces another by rename before the rename), never a crash of the program.
+enum class Sync { NOW, LATER };
+bool WriteAtomic(const std::string& path, const std::string& bytes, std::string* error = nullptr,
+                 Sync sync = Sync::NOW);
 /// Creates the folder and its parents; true when it exists afterwards.
 bool CreateFolder(const std::string& path);
 /// Joins a folder and a file name with one '/'.

@@ -8,8 +8,8 @@
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/platform/data_folder.h"
+#include "engine/platform/disk_sync.h"
 #include "engine/platform/files.h"
-#include "engine/platform/save_writer.h"
 
 std::string GameData::SavePath() {
     return Files::Join(DataFolder::Path(), "playerInfo.dat");
@@ -49,16 +49,20 @@ bool GameData::Save() {
         if (!KeepAside(path)) return false;
         keepAside_ = false;
     }
-    SaveWriter::Write(path, UserDataFormat::Encode(SaveData(UserData{})), "GameData");
+    std::string error;
+    if (!Files::WriteAtomic(path, UserDataFormat::Encode(SaveData(UserData{})), &error,
+                            Files::Sync::LATER)) {
+        Log::Error("GameData: cannot save \"{}\" ({}); the previous file is kept", path, error);
+        return false;
+    }
     return true;
 }
 
 bool GameData::FlushSave() {
-    return SaveWriter::Flush();
+    return DiskSync::Flush();
 }
 
 void GameData::Load() {
-    SaveWriter::Flush();
     const std::string path = SavePath();
     keepAside_ = false;
     std::error_code ec;

@@ -43,16 +43,16 @@ class GameData : public Component {
     /// Replaces the save file with the saved fields, through a temporary file so that a failed
     /// write keeps the previous file. A file that `Load` could not read or found damaged is
     /// first kept aside as "playerInfo.dat.bak" (one log line); when that fails nothing is
-    /// written and the result is false. The fields are taken at once; the file is written on
-    /// the engine's save writer, so the frame never waits for the disk, and a failed write is
-    /// logged there and reported by `FlushSave`.
+    /// written and the result is false. A failure is logged; false then. The file is whole
+    /// and in place when this returns; its flush to the disk runs on the engine's disk thread,
+    /// so the frame never waits for the disk.
     static bool Save();
-    /// Waits until every save handed over so far is on disk; false when one of them failed
-    /// since the last flush.
+    /// Waits until every save so far is flushed to the disk; false when a flush failed since
+    /// the last call.
     static bool FlushSave();
-    /// Reads the save file into the fields (after any save still being written). Missing or
-    /// empty file: nothing changes. A file that cannot be read or is not a readable record is
-    /// logged, leaves the fields as they were and is kept aside by the next `Save`.
+    /// Reads the save file into the fields. Missing or empty file: nothing changes. A file that
+    /// cannot be read or is not a readable record is logged, leaves the fields as they were
+    /// and is kept aside by the next `Save`.
     static void Load();
     /// Copies the saved fields into `data` and returns it.
     static UserData SaveData(UserData data);

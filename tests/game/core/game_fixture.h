@@ -41,7 +41,6 @@ inline void ResetGameState() {
 class GameTest : public ::testing::Test {
   protected:
     GameTest() {
-        GameData::FlushSave();  // nothing of an earlier test lands in this one's folder
         Log::SetEcho(false, false);
         Log::Clear();
         ResetGameState();
@@ -55,7 +54,7 @@ class GameTest : public ::testing::Test {
         Advertising::SetService(ads);
     }
     ~GameTest() override {
-        GameData::FlushSave();
+        GameData::FlushSave();  // before the folder goes
         Advertising::SetService(nullptr);
         SettingsStore::Clear();
         std::error_code ec;
@@ -72,12 +71,7 @@ class GameTest : public ::testing::Test {
         SceneManager::Register(name, std::move(build));
         ASSERT_TRUE(engine.LoadFirstScene(name));
     }
-    /// The save file's path, once every save handed over is written, so that what a test
-    /// reads or puts there is what the game saved.
-    std::string SavePath() const {
-        GameData::FlushSave();
-        return (dir / "playerInfo.dat").string();
-    }
+    std::string SavePath() const { return (dir / "playerInfo.dat").string(); }
     /// The info lines written so far, in order.
     static std::vector<std::string> InfoLines() {
         std::vector<std::string> out;

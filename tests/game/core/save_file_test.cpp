@@ -372,7 +372,7 @@ TEST_F(SaveFileTest, FailedSaveKeepsTheOldFileAndTheFields) {
         if (::setrlimit(RLIMIT_FSIZE, &one) != 0) return false;
         GameData::highScore = 9;
         Log::Clear();
-        bool ok = GameData::Save() && !GameData::FlushSave() && Log::ErrorCount() == 1 &&
+        bool ok = !GameData::Save() && Log::ErrorCount() == 1 &&
                   Log::Contains("GameData: cannot save") && GameData::highScore == 9;
         // A high score beaten while the disk refuses still counts for this run.
         return ok && GameData::CheckHighScore(10) && GameData::highScore == 10;
@@ -383,7 +383,7 @@ TEST_F(SaveFileTest, FailedSaveKeepsTheOldFileAndTheFields) {
     fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                              fs::perms::group_exec | fs::perms::others_read |
                              fs::perms::others_exec);
-    EXPECT_TRUE(InChild([] { return GameData::Save() && !GameData::FlushSave(); }, true));
+    EXPECT_TRUE(InChild([] { return !GameData::Save(); }, true));
     fs::permissions(dir, fs::perms::owner_all);
     EXPECT_EQ(Files::ReadAll(SavePath()).value(), before);
 }

@@ -66,7 +66,7 @@ TEST_F(SaveKeepAsideTest, AnUnreadableSaveIsNeverWrittenOver) {
             GameData::Load();
             if (GameData::highScore != 0 || !Log::Contains("cannot read")) return false;
             GameData::highScore = 3;
-            return GameData::Save() && GameData::FlushSave();
+            return GameData::Save();
         },
         true));
     EXPECT_EQ(Read(SavePath() + ".bak"), intact) << "the scores and the advert removal survive";
