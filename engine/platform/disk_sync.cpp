@@ -75,6 +75,11 @@ void FlushAtExit() {
 }  // namespace
 
 void Later(std::string path) {
+#ifdef __EMSCRIPTEN__
+    // A page has one thread and keeps its files in memory until the browser's storage takes
+    // them; there is no disk to wait for.
+    return;
+#endif
     State& s = Shared();
     {
         std::lock_guard lock(s.mutex);
@@ -87,7 +92,7 @@ void Later(std::string path) {
             std::thread(SyncWaiting).detach();
             return;
         } catch (const std::system_error&) {
-            // No thread to be had (a page in the browser has one): flush here.
+            // No thread to be had: flush here.
         }
     }
     SyncWaiting();
