@@ -92,7 +92,10 @@ def repeatable_max(reports):
     """The longest frame that every run of one seed took long over: a seeded headless run does
     the same work frame for frame, so a slow frame that another run does not repeat was the
     machine (another process had the core), not the game. A frame that one run does not list
-    took at most the report's slow-frame bound (2 ms) there."""
+    took at most the report's slow-frame bound (2 ms) there, unless the run had more slow
+    frames than its report keeps: then the runs' own longest frames bound it."""
+    if any(r.get("slowFramesDropped", 0) for r in reports):
+        return min(r["frameMs"]["max"] for r in reports)
     slow = [dict(map(tuple, r["slowFrames"])) for r in reports]
     common = [min(s[f] for s in slow) for f in slow[0] if all(f in s for s in slow[1:])]
     return max(common, default=0.0)

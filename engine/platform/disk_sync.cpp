@@ -75,11 +75,6 @@ void FlushAtExit() {
 }  // namespace
 
 void Later(std::string path) {
-#ifdef __EMSCRIPTEN__
-    // A page has one thread and keeps its files in memory until the browser's storage takes
-    // them; there is no disk to wait for.
-    return;
-#endif
     State& s = Shared();
     {
         std::lock_guard lock(s.mutex);
