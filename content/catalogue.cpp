@@ -13,8 +13,7 @@
 
 namespace content {
 
-// In the order Home lists them: the word games, the cards, the racing and climbing games, the
-// push tiles, the rhythm games and the soul's flight.
+// One line a game, in the order Home lists them.
 const std::vector<GameEntry>& Catalogue() {
     static const std::vector<GameEntry> games = [] {
         std::vector<GameEntry> g;

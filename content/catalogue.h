@@ -18,8 +18,9 @@ struct GameEntry {
     std::string scene;
     /// Empty when the game has no hard twin.
     std::string hardScene;
-    /// Builds the scene; `hardMode` for the hard twin.
-    void (*build)(bool hardMode) = nullptr;
+    /// Builds the scene named `scene` (this line's `scene` or `hardScene`, the only place the
+    /// names are written); `hardMode` for the hard twin.
+    void (*build)(const std::string& scene, bool hardMode) = nullptr;
     /// Draws the game's picture into the Home card's icon (a square UI element).
     void (*drawCardArt)(GameObject* icon) = nullptr;
     /// A bot that plays the game through the input queue.
@@ -29,7 +30,8 @@ struct GameEntry {
     struct Extra {
         std::string scene;
         std::string label;
-        void (*build)() = nullptr;
+        /// Given `scene`, as the game's own builder is.
+        void (*build)(const std::string& scene) = nullptr;
     } extra;
 };
 

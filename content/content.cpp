@@ -35,14 +35,14 @@ void RegisterScenes() {
     // Every game scene reads its word lists, song and sounds on the engine's loader before
     // its first frame.
     for (const GameEntry& game : Catalogue()) {
-        Register(game.scene, [build = game.build] { build(false); });
+        Register(game.scene, [&game] { game.build(game.scene, false); });
         SceneManager::SetLoadWork(game.scene, library::GameSceneLoadWork);
         if (!game.extra.scene.empty()) {
-            Register(game.extra.scene, game.extra.build);
+            Register(game.extra.scene, [&game] { game.extra.build(game.extra.scene); });
             SceneManager::SetLoadWork(game.extra.scene, library::GameSceneLoadWork);
         }
         if (game.hardScene.empty()) continue;
-        Register(game.hardScene, [build = game.build] { build(true); });
+        Register(game.hardScene, [&game] { game.build(game.hardScene, true); });
         SceneManager::SetLoadWork(game.hardScene, library::GameSceneLoadWork);
     }
     RegisterEngineDemo();

@@ -11,14 +11,14 @@
 #include "engine/core/log.h"
 #include "engine/platform/assets.h"
 #include "game/core/shop.h"
-#include "game/games/words/text_asset.h"
-#include "game/games/words/text_manager.h"
 #include "game/lyrics/lyric_manager.h"
 #include "game/music/music_randomizer.h"
 #include "game/music/song_info.h"
 #include "game/services/game_event.h"
 #include "game/services/sound_set.h"
 #include "game/ui/menu_theme.h"
+#include "game/words/text_asset.h"
+#include "game/words/text_manager.h"
 
 namespace library {
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "content/rig/play_reward.h"
 #include "engine/math/color.h"
+#include "game/core/play_reward.h"
 
 class AudioAnalyzer;
 class Camera;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/games/words/text_manager.h"
+#include "game/words/text_manager.h"
 
 /// A song's lyric sheet: a word list whose entries are the lines of its text file.
 class LyricManager : public TextManager {

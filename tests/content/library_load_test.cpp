@@ -2,10 +2,10 @@
 
 #include "content/library.h"
 #include "engine/core/scene.h"
-#include "game/games/words/text_manager.h"
 #include "game/music/music_randomizer.h"
 #include "game/music/song_info.h"
 #include "game/services/sound_set.h"
+#include "game/words/text_manager.h"
 #include "tests/content/content_fixture.h"
 
 using LibraryLoadTest = ContentTest;

@@ -7,8 +7,8 @@
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "game/games/words/text_manager.h"
 #include "game/lyrics/lyric_manager.h"
+#include "game/words/text_manager.h"
 #include "tests/fuzz/quiet_log.h"
 
 namespace {

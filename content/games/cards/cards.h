@@ -15,7 +15,7 @@ GameEntry CardsGame();
 
 /// The card game on the shared rig: the 4 x 4 grid with its caps, shadows and lyric pop-ups;
 /// `hardMode` marks the scene as a hard-mode one (the shorter countdown and its own high score).
-void BuildCards(bool hardMode);
+void BuildCards(const std::string& scene, bool hardMode);
 
 /// Four cards, one of them capped, for the Home card.
 void DrawCardsCard(GameObject* icon);

@@ -5,7 +5,6 @@
 #include "content/games/cards/cards.h"
 #include "content/look.h"
 #include "content/rig/game_scene.h"
-#include "content/rig/play_reward.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
 #include "engine/render/animator.h"
@@ -14,6 +13,7 @@
 #include "engine/render/text_mesh.h"
 #include "engine/ui/text.h"
 #include "game/core/game_manager.h"
+#include "game/core/play_reward.h"
 #include "game/games/cards/cap_drop.h"
 #include "game/games/cards/card.h"
 #include "game/games/cards/card_manager.h"
@@ -75,10 +75,10 @@ GameObject* TemplateChild(GameObject* parent, const std::string& name) {
 
 }  // namespace
 
-void BuildCards(bool hardMode) {
+void BuildCards(const std::string& scene, bool hardMode) {
     const Color cardColor = hardMode ? look::kSecondary : look::kPrimary;
     GameSceneSetup setup;
-    setup.scene = hardMode ? "CardsHard" : "Cards";
+    setup.scene = scene;
     setup.hardMode = hardMode;
     setup.lead = cardColor;
     setup.showCards = true;

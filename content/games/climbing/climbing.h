@@ -13,7 +13,7 @@ namespace content {
 GameEntry ClimbingGame();
 
 /// The climbing game on the shared rig; `hardMode` marks the scene as a hard-mode one.
-void BuildClimbing(bool hardMode);
+void BuildClimbing(const std::string& scene, bool hardMode);
 
 /// A runner over a platform with rising cubes, for the Home card.
 void DrawClimbingCard(GameObject* icon);

@@ -7,7 +7,6 @@
 #include "content/games/climbing/word_sign.h"
 #include "content/look.h"
 #include "content/rig/game_scene.h"
-#include "content/rig/play_gate.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
@@ -18,14 +17,15 @@
 #include "engine/render/text_mesh.h"
 #include "engine/ui/text.h"
 #include "game/core/game_manager.h"
+#include "game/core/play_gate.h"
 #include "game/games/climbing/dodge_score.h"
 #include "game/games/climbing/enemy_cube.h"
 #include "game/games/climbing/enemy_cube_spawner.h"
 #include "game/games/climbing/jump_trigger.h"
 #include "game/games/climbing/platform_move.h"
 #include "game/games/climbing/player_controller.h"
+#include "game/games/climbing/player_move_drag.h"
 #include "game/games/climbing/spawn_trigger.h"
-#include "game/games/drag/player_move_drag.h"
 #include "game/services/camera_tracking.h"
 #include "game/services/fly_animator.h"
 #include "game/services/object_pooler.h"
@@ -54,10 +54,10 @@ std::vector<std::shared_ptr<const Texture>> Stripes(Color a, Color b, Color c, u
 
 }  // namespace
 
-void BuildClimbing(bool hardMode) {
+void BuildClimbing(const std::string& scene, bool hardMode) {
     const Color lead = hardMode ? look::kSecondary : look::kPrimary;
     GameSceneSetup setup;
-    setup.scene = hardMode ? "ClimbingHard" : "Climbing";
+    setup.scene = scene;
     setup.hardMode = hardMode;
     setup.lead = lead;
     setup.showLives = true;

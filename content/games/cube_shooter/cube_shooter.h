@@ -18,7 +18,7 @@ GameEntry CubeShooterGame();
 /// Rows of cubes come down the lanes at the player's home, one row a bar; a forward swipe fires
 /// a bullet from where it began. `hardMode` marks the hard twin (faster cubes and bullets, the
 /// shorter countdown and its own high score).
-void BuildCubeShooter(bool hardMode);
+void BuildCubeShooter(const std::string& scene, bool hardMode);
 
 /// A cube and a bullet on its way, for the Home card.
 void DrawCubeShooterCard(GameObject* icon);

@@ -7,7 +7,7 @@
 #include "engine/core/transform.h"
 #include "engine/input/input_module.h"
 #include "engine/render/camera.h"
-#include "game/games/rhythm/cuber.h"
+#include "game/games/cube_shooter/cuber.h"
 
 namespace content {
 namespace {

@@ -4,12 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "content/games/cube_shooter/cube_approach.h"
 #include "content/games/cube_shooter/cube_shooter.h"
 #include "content/library.h"
 #include "content/look.h"
 #include "content/rig/game_scene.h"
-#include "content/rig/play_gate.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
@@ -19,12 +17,14 @@
 #include "engine/render/text_mesh.h"
 #include "engine/ui/text.h"
 #include "game/core/game_manager.h"
-#include "game/games/drag/center_drag.h"
-#include "game/games/rhythm/bullet_move.h"
-#include "game/games/rhythm/bullet_spawner.h"
-#include "game/games/rhythm/cuber.h"
-#include "game/games/rhythm/cuber_piece.h"
-#include "game/games/rhythm/cuber_spawner.h"
+#include "game/core/play_gate.h"
+#include "game/games/cube_shooter/bullet_move.h"
+#include "game/games/cube_shooter/bullet_spawner.h"
+#include "game/games/cube_shooter/cube_approach.h"
+#include "game/games/cube_shooter/cuber.h"
+#include "game/games/cube_shooter/cuber_piece.h"
+#include "game/games/cube_shooter/cuber_spawner.h"
+#include "game/games/shared/center_drag.h"
 #include "game/music/music_timing.h"
 #include "game/services/game_event.h"
 #include "game/services/game_event_listener.h"
@@ -126,11 +126,11 @@ GameObject* RowLineTemplate(float speed) {
 
 }  // namespace
 
-void BuildCubeShooter(bool hardMode) {
+void BuildCubeShooter(const std::string& scene, bool hardMode) {
     const float cubeSpeed = hardMode ? 4.2f : 3;
     const float bulletSpeed = hardMode ? 12 : 10;
     GameSceneSetup setup;
-    setup.scene = hardMode ? "CubeShooterHard" : "CubeShooter";
+    setup.scene = scene;
     setup.hardMode = hardMode;
     setup.lead = hardMode ? look::kSecondary : look::kPrimary;
     setup.showLives = true;

@@ -15,10 +15,10 @@ GameEntry LapRacingGame();
 
 /// The circular track on the shared rig; `hardMode` marks the hard twin (the shorter countdown,
 /// its own high score and a car that slows down faster).
-void BuildLapRacing(bool hardMode);
+void BuildLapRacing(const std::string& scene, bool hardMode);
 
 /// The straight road with the free-driving car ("StraightTrack", no hard twin).
-void BuildStraightTrack();
+void BuildStraightTrack(const std::string& scene);
 
 /// The ring track with its car, for the Home card.
 void DrawLapRacingCard(GameObject* icon);

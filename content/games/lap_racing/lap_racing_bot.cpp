@@ -8,10 +8,10 @@
 #include "engine/core/transform.h"
 #include "engine/input/input_module.h"
 #include "engine/physics/rigidbody.h"
-#include "game/games/drag/center_drag.h"
+#include "game/games/lap_racing/boost_tile.h"
 #include "game/games/lap_racing/car_controller.h"
 #include "game/games/lap_racing/player_car_controller.h"
-#include "game/games/rhythm/boost_tile.h"
+#include "game/games/shared/center_drag.h"
 
 namespace content {
 namespace {

@@ -3,12 +3,11 @@
 #include <cmath>
 #include <string>
 
+#include "content/games/lap_racing/lane_knob.h"
 #include "content/games/lap_racing/lap_racing.h"
-#include "content/games/lap_racing/lap_racing_parts.h"
 #include "content/games/lap_racing/track_parts.h"
 #include "content/look.h"
 #include "content/rig/game_scene.h"
-#include "content/rig/play_gate.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
@@ -21,13 +20,15 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/core/game_manager.h"
-#include "game/games/drag/center_drag.h"
+#include "game/core/play_gate.h"
+#include "game/games/lap_racing/boost_spawner.h"
+#include "game/games/lap_racing/boost_tile.h"
 #include "game/games/lap_racing/finish_line.h"
 #include "game/games/lap_racing/player_car_controller.h"
+#include "game/games/lap_racing/race_lives.h"
 #include "game/games/lap_racing/shadow_car_controller.h"
 #include "game/games/lap_racing/speed_percent_ui.h"
-#include "game/games/rhythm/boost_spawner.h"
-#include "game/games/rhythm/boost_tile.h"
+#include "game/games/shared/center_drag.h"
 #include "game/lyrics/lyric_display.h"
 #include "game/lyrics/lyric_particle.h"
 #include "game/lyrics/lyric_spawner.h"
@@ -60,10 +61,10 @@ GameObject* OnCircle(GameObject* parent, const std::string& name, float r, float
 
 }  // namespace
 
-void BuildLapRacing(bool hardMode) {
+void BuildLapRacing(const std::string& scene, bool hardMode) {
     const Color carColor = hardMode ? look::kSecondary : look::kPrimary;
     GameSceneSetup setup;
-    setup.scene = hardMode ? "LapRacingHard" : "LapRacing";
+    setup.scene = scene;
     setup.hardMode = hardMode;
     setup.lead = carColor;
     setup.showLives = true;

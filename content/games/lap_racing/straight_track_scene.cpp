@@ -4,11 +4,9 @@
 #include <vector>
 
 #include "content/games/lap_racing/lap_racing.h"
-#include "content/games/lap_racing/lap_racing_parts.h"
 #include "content/games/lap_racing/track_parts.h"
 #include "content/look.h"
 #include "content/rig/game_scene.h"
-#include "content/rig/play_gate.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
@@ -18,7 +16,9 @@
 #include "engine/render/text_mesh.h"
 #include "engine/ui/text.h"
 #include "game/core/game_manager.h"
+#include "game/core/play_gate.h"
 #include "game/games/lap_racing/car_controller.h"
+#include "game/games/lap_racing/road_progress.h"
 #include "game/services/camera_tracking.h"
 
 namespace content {
@@ -51,9 +51,9 @@ CarController* RoadCar(GameObject* o, bool isShadow, float launch) {
 
 }  // namespace
 
-void BuildStraightTrack() {
+void BuildStraightTrack(const std::string& scene) {
     GameSceneSetup setup;
-    setup.scene = "StraightTrack";
+    setup.scene = scene;
     setup.lead = look::kAccent;
     setup.pauseText = "The road waits for you.";
     setup.descriptions = {"the road goes on without you", "one more drive?",

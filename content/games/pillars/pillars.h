@@ -15,7 +15,7 @@ GameEntry PillarsGame();
 
 /// Rows of pillars on the beat, dodged by a soul steered with the finger; `hardMode` marks the
 /// scene as the hard twin (the shorter countdown and its own high score).
-void BuildPillars(bool hardMode);
+void BuildPillars(const std::string& scene, bool hardMode);
 
 /// Three pillars and the soul between them, for the Home card.
 void DrawPillarsCard(GameObject* icon);

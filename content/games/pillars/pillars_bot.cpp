@@ -6,7 +6,7 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
-#include "game/games/rhythm/pillar_spawner.h"
+#include "game/games/pillars/pillar_spawner.h"
 
 namespace content {
 namespace {}  // namespace

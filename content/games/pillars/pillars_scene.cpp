@@ -1,8 +1,6 @@
-#include "content/games/pillars/pillar_rewards.h"
 #include "content/games/pillars/pillars.h"
 #include "content/look.h"
 #include "content/rig/game_scene.h"
-#include "content/rig/play_gate.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
@@ -11,10 +9,12 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/text_mesh.h"
 #include "game/core/game_manager.h"
-#include "game/games/drag/center_drag.h"
-#include "game/games/drag/soul_controller.h"
-#include "game/games/rhythm/pillar_move.h"
-#include "game/games/rhythm/pillar_spawner.h"
+#include "game/core/play_gate.h"
+#include "game/games/pillars/pillar_move.h"
+#include "game/games/pillars/pillar_spawner.h"
+#include "game/games/pillars/score_pillar_reward.h"
+#include "game/games/shared/center_drag.h"
+#include "game/games/shared/soul_controller.h"
 #include "game/music/music_timing.h"
 #include "game/services/object_pooler.h"
 
@@ -54,10 +54,10 @@ void AddPillarMove(GameObject* o, float yPos) {
 
 }  // namespace
 
-void BuildPillars(bool hardMode) {
+void BuildPillars(const std::string& scene, bool hardMode) {
     const Color lead = hardMode ? look::kSecondary : look::kPrimary;
     GameSceneSetup setup;
-    setup.scene = hardMode ? "PillarsHard" : "Pillars";
+    setup.scene = scene;
     setup.hardMode = hardMode;
     setup.lead = lead;
     setup.showLives = true;

@@ -20,7 +20,7 @@ GameEntry PushTilesGame();
 
 /// The push tile game on the shared rig; `hardMode` marks the scene as a hard-mode one (the
 /// shorter countdown and its own high score).
-void BuildPushTiles(bool hardMode);
+void BuildPushTiles(const std::string& scene, bool hardMode);
 
 /// A short path of tiles with the cube on it, for the Home card.
 void DrawPushTilesCard(GameObject* icon);

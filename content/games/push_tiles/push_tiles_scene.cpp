@@ -141,10 +141,10 @@ void SongLyricsLink::Awake() {
     if (MusicTiming* clock = chosen->timing.get()) target->songTempo = clock->tempo;
 }
 
-void BuildPushTiles(bool hardMode) {
+void BuildPushTiles(const std::string& scene, bool hardMode) {
     const Color lead = hardMode ? look::kSecondary : look::kPrimary;
     GameSceneSetup setup;
-    setup.scene = hardMode ? "PushTilesHard" : "PushTiles";
+    setup.scene = scene;
     setup.hardMode = hardMode;
     setup.lead = lead;
     setup.descriptions = {"one step the wrong way", "the path went on without you",

@@ -14,7 +14,7 @@ GameEntry RisingLettersGame();
 
 /// The rising letters game on the shared rig; `hardMode` marks the scene as a hard-mode one
 /// (the shorter countdown and its own high score).
-void BuildRisingLetters(bool hardMode);
+void BuildRisingLetters(const std::string& scene, bool hardMode);
 
 /// Letters climbing a column, one of them glowing, for the Home card.
 void DrawRisingLettersCard(GameObject* icon);

@@ -2,7 +2,6 @@
 #include "content/library.h"
 #include "content/look.h"
 #include "content/rig/game_scene.h"
-#include "content/rig/play_gate.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
@@ -12,11 +11,12 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/core/game_manager.h"
+#include "game/core/play_gate.h"
 #include "game/games/rising_letters/letter_node.h"
 #include "game/games/rising_letters/letter_spawner.h"
-#include "game/games/words/word_generator.h"
 #include "game/services/object_pooler.h"
 #include "game/services/timer.h"
+#include "game/words/word_generator.h"
 
 namespace content {
 namespace {
@@ -53,10 +53,10 @@ GameObject* LetterTemplate(Color glow) {
 
 }  // namespace
 
-void BuildRisingLetters(bool hardMode) {
+void BuildRisingLetters(const std::string& scene, bool hardMode) {
     const Color lead = hardMode ? look::kSecondary : look::kPrimary;
     GameSceneSetup setup;
-    setup.scene = hardMode ? "RisingLettersHard" : "RisingLetters";
+    setup.scene = scene;
     setup.hardMode = hardMode;
     setup.lead = lead;
     setup.descriptions = {"the letters floated away",   "spelled out in the stars",

@@ -14,7 +14,7 @@ GameEntry SoulFlightGame();
 
 /// The soul and its mate flying through the song's obstacle rows on the shared rig; `hardMode`
 /// for the faster twin with denser rows and its own high score.
-void BuildSoulFlight(bool hardMode);
+void BuildSoulFlight(const std::string& scene, bool hardMode);
 
 /// The two figures either side of a block, for the Home card.
 void DrawSoulFlightCard(GameObject* icon);

@@ -4,7 +4,6 @@
 #include "content/library.h"
 #include "content/look.h"
 #include "content/rig/game_scene.h"
-#include "content/rig/play_gate.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
@@ -14,9 +13,10 @@
 #include "engine/render/text_mesh.h"
 #include "engine/ui/text.h"
 #include "game/core/game_manager.h"
-#include "game/games/drag/center_drag.h"
-#include "game/games/drag/mate_controller.h"
-#include "game/games/drag/soul_controller.h"
+#include "game/core/play_gate.h"
+#include "game/games/shared/center_drag.h"
+#include "game/games/shared/soul_controller.h"
+#include "game/games/soul_flight/mate_controller.h"
 #include "game/games/soul_flight/soul_drift.h"
 #include "game/games/soul_flight/soul_lives.h"
 #include "game/games/soul_flight/soul_spawner.h"
@@ -79,9 +79,9 @@ T* MakeFigure(const std::string& name, Vector3 at, Color body, Color wings) {
 
 }  // namespace
 
-void BuildSoulFlight(bool hardMode) {
+void BuildSoulFlight(const std::string& scene, bool hardMode) {
     GameSceneSetup setup;
-    setup.scene = hardMode ? "SoulFlightHard" : "SoulFlight";
+    setup.scene = scene;
     setup.hardMode = hardMode;
     setup.lead = hardMode ? look::kSecondary : look::kPrimary;
     setup.showLives = true;

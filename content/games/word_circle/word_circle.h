@@ -14,7 +14,7 @@ GameEntry WordCircleGame();
 
 /// The word circle game on the shared rig; `hardMode` marks the scene as a hard-mode one (the
 /// shorter countdown and its own high score).
-void BuildWordCircle(bool hardMode);
+void BuildWordCircle(const std::string& scene, bool hardMode);
 
 /// The dial with its wedge, for the Home card.
 void DrawWordCircleCard(GameObject* icon);

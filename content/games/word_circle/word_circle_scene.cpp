@@ -7,15 +7,15 @@
 #include "content/library.h"
 #include "content/look.h"
 #include "content/rig/game_scene.h"
-#include "content/rig/play_gate.h"
 #include "engine/core/game_object.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/core/game_manager.h"
+#include "game/core/play_gate.h"
 #include "game/games/word_circle/ui_text_group.h"
 #include "game/games/word_circle/ui_word_circle.h"
-#include "game/games/words/word_generator.h"
+#include "game/words/word_generator.h"
 
 namespace content {
 namespace {
@@ -24,10 +24,10 @@ constexpr int kRingSlots = 8;
 
 }  // namespace
 
-void BuildWordCircle(bool hardMode) {
+void BuildWordCircle(const std::string& scene, bool hardMode) {
     const Color wedgeColor = hardMode ? look::kSecondary : look::kPrimary;
     GameSceneSetup setup;
-    setup.scene = hardMode ? "WordCircleHard" : "WordCircle";
+    setup.scene = scene;
     setup.hardMode = hardMode;
     setup.lead = wedgeColor;
     setup.descriptions = {"the risk was still worth it",  "so close to the chorus",

@@ -5,7 +5,7 @@
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
-#include "game/games/drag/center_drag.h"
+#include "game/games/shared/center_drag.h"
 
 void CarController::Awake() {
     rb = GetComponent<Rigidbody>();

@@ -8,7 +8,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "game/core/game_manager.h"
-#include "game/games/drag/center_drag.h"
+#include "game/games/shared/center_drag.h"
 
 void PlayerCarController::Init() {
     RawCarController::Init();

@@ -9,9 +9,9 @@
 #include "engine/ui/text.h"
 #include "game/core/game_manager.h"
 #include "game/games/rising_letters/letter_node.h"
-#include "game/games/words/word_generator.h"
 #include "game/services/object_pooler.h"
 #include "game/services/timer.h"
+#include "game/words/word_generator.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "game/core/game_manager.h"
 #include "game/games/word_circle/letter_case.h"
 #include "game/games/word_circle/ui_text_group.h"
-#include "game/games/words/word_generator.h"
+#include "game/words/word_generator.h"
 
 void UIWordCircle::Awake() {
     circle = GetComponent<Image>();

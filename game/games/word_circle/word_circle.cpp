@@ -4,7 +4,7 @@
 #include "engine/input/input.h"
 #include "engine/render/text_mesh.h"
 #include "game/games/word_circle/text_group.h"
-#include "game/games/words/word_generator.h"
+#include "game/words/word_generator.h"
 
 void WordCircle::LoadNewWord() {
     TextGroup* ring = grouping.get();

@@ -10,12 +10,12 @@
 #include "content/library.h"
 #include "content/look.h"
 #include "content/rig/game_scene.h"
-#include "content/rig/play_reward.h"
 #include "engine/core/time.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/core/game_data.h"
 #include "game/core/game_manager.h"
+#include "game/core/play_reward.h"
 #include "game/music/music_randomizer.h"
 #include "tests/content/content_fixture.h"
 

@@ -14,7 +14,7 @@
 #include "game/core/game_data.h"
 #include "game/core/game_manager.h"
 #include "game/core/user_data.h"
-#include "game/games/rhythm/cuber.h"
+#include "game/games/cube_shooter/cuber.h"
 #include "tests/content/content_fixture.h"
 
 namespace {

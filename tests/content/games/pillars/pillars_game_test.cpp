@@ -12,7 +12,7 @@
 #include "game/core/game_data.h"
 #include "game/core/game_manager.h"
 #include "game/core/user_data.h"
-#include "game/games/rhythm/pillar_spawner.h"
+#include "game/games/pillars/pillar_spawner.h"
 #include "tests/content/content_fixture.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "game/core/game_data.h"
 #include "game/core/game_manager.h"
 #include "game/core/user_data.h"
-#include "game/games/drag/center_drag.h"
+#include "game/games/shared/center_drag.h"
 #include "game/games/soul_flight/soul_spawner.h"
 #include "tests/content/content_fixture.h"
 

@@ -14,11 +14,11 @@
 #include "game/games/cards/card.h"
 #include "game/games/cards/card_manager.h"
 #include "game/games/cards/match_handler.h"
-#include "game/games/words/text_asset.h"
 #include "game/lyrics/lyric_display.h"
 #include "game/lyrics/lyric_manager.h"
 #include "game/lyrics/lyric_node.h"
 #include "game/services/object_pooler.h"
+#include "game/words/text_asset.h"
 #include "tests/game/core/game_fixture.h"
 
 namespace {

@@ -10,11 +10,11 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/animator.h"
 #include "game/core/game_manager.h"
-#include "game/games/drag/center_drag.h"
 #include "game/games/lap_racing/finish_line.h"
 #include "game/games/lap_racing/player_car_controller.h"
 #include "game/games/lap_racing/shadow_car_controller.h"
 #include "game/games/lap_racing/speed_percent_ui.h"
+#include "game/games/shared/center_drag.h"
 #include "game/services/object_pooler.h"
 #include "tests/game/core/game_fixture.h"
 

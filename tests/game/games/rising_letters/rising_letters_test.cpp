@@ -17,10 +17,10 @@
 #include "engine/ui/text.h"
 #include "game/games/rising_letters/letter_node.h"
 #include "game/games/rising_letters/letter_spawner.h"
-#include "game/games/words/text_manager.h"
-#include "game/games/words/word_generator.h"
 #include "game/services/object_pooler.h"
 #include "game/services/timer.h"
+#include "game/words/text_manager.h"
+#include "game/words/word_generator.h"
 #include "tests/game/core/game_fixture.h"
 
 namespace {

@@ -7,13 +7,13 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/animator.h"
 #include "game/core/game_manager.h"
-#include "game/games/drag/soul_controller.h"
+#include "game/games/shared/soul_controller.h"
 #include "game/games/soul_flight/soul_drift.h"
 #include "game/games/soul_flight/soul_lives.h"
 #include "game/games/soul_flight/soul_spawner.h"
 #include "game/music/music_timing.h"
 #include "game/services/object_pooler.h"
-#include "tests/game/games/drag/drag_fixture.h"
+#include "tests/game/games/shared/drag_fixture.h"
 
 TEST(SoulRowsTest, EveryRowLeavesALaneBothFiguresCanUse) {
     Random::InitState(3);

@@ -18,8 +18,8 @@
 #include "game/games/word_circle/ui_text_group.h"
 #include "game/games/word_circle/ui_word_circle.h"
 #include "game/games/word_circle/word_circle.h"
-#include "game/games/words/text_manager.h"
-#include "game/games/words/word_generator.h"
+#include "game/words/text_manager.h"
+#include "game/words/word_generator.h"
 #include "tests/game/core/game_fixture.h"
 
 namespace {

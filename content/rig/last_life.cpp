@@ -1,8 +1,0 @@
-#include "content/rig/last_life.h"
-
-#include "game/core/game_manager.h"
-
-void LastLifeEndsGame::Update() {
-    if (GameManager::isPaused || GameManager::currentLives > 0) return;
-    if (GameManager* rules = gm.get()) rules->EndGame();
-}

@@ -1,0 +1,29 @@
+#include "game/games/climbing/player_move_drag.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+#include "engine/input/input.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
+
+void PlayerMoveDrag::Start() {
+    rb = GetComponent<Rigidbody>();
+    if (!rb) Log::Warning("PlayerMoveDrag: '{}' has no rigid body, it will not move", name());
+    if (Camera* cam = Camera::main())
+        slideZ = transform()->position().z - cam->transform()->position().z;
+}
+
+void PlayerMoveDrag::Update() {
+    if (!rb) return;
+    Camera* cam = Camera::main();
+    if (!Input::GetMouseButton(0) || !cam) {
+        rb->SetVelocity(Vector3::zero());
+        return;
+    }
+    Vector3 p = Input::mousePosition();
+    Vector3 world = cam->ScreenToWorldPoint({p.x, p.y, slideZ});
+    touchPosition = world;
+    direction = world - transform()->position();
+    rb->SetVelocity({direction.x * moveSpeed, 0, 0});
+}
