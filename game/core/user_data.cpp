@@ -9,6 +9,9 @@
 
 #include "engine/core/log.h"
 
+// The save file is MS-NRBF: "[MS-NRBF]: .NET Remoting: Binary Format Data Structure", one of
+// Microsoft's open specifications, defines its records; the numbers below are its own.
+
 namespace {
 
 // Record, member-type and primitive-type numbers of the stream format.

@@ -22,8 +22,9 @@ struct UserData {
     bool operator==(const UserData&) const = default;
 };
 
-/// The save file's format: one `UserData` object in the binary object-graph stream format of
-/// the MS-NRBF standard, members in declaration order, strings as UTF-8.
+/// The save file's format: one `UserData` object in MS-NRBF, the binary object-graph stream of
+/// "[MS-NRBF]: .NET Remoting: Binary Format Data Structure" (one of Microsoft's open
+/// specifications), members in declaration order, strings as UTF-8.
 namespace UserDataFormat {
 
 /// Written in the library record; the reader ignores it.

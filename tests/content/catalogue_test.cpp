@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <set>
 #include <string>
 
+#include "content/bots/autoplay.h"
 #include "content/bots/game_bot.h"
 #include "content/catalogue.h"
+#include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/ui/rect_transform.h"
+#include "game/core/game_data.h"
 #include "game/core/game_manager.h"
 #include "game/core/menu_controller.h"
 #include "tests/content/content_fixture.h"
@@ -134,6 +138,41 @@ TEST_F(CatalogueTest, GameInputStopsWhileAGameIsPausedOrOver) {
         EXPECT_TRUE(Showing("Game Over Panel")) << scene;
     }
 }
+
+// Each scene's bot plays it: in its first game it scores more than a player who does nothing
+// scores in theirs (standing still earns points in some games: a dodged cube, a row of pillars
+// passed). A bot that looks for an object by a name the scene no longer uses plays nothing, and
+// every other test stays green while the game scores 0, or only what standing still earns.
+class CatalogueBotTest : public ContentTest, public ::testing::WithParamInterface<std::string> {
+  protected:
+    /// Plays the scene's first game, from the same seed each time, until the score passes
+    /// `beat` or the game is over; the score then.
+    int FirstGame(int beat) {
+        GameData::adsCounter = 1;  // no advert at the game over
+        Random::InitState(7);
+        if (!Load(GetParam())) {
+            ADD_FAILURE() << "no scene " << GetParam();
+            return -1;
+        }
+        // A game the bot keeps going lasts its 45 s of play and a countdown at most.
+        for (int f = 0;
+             f < 60 * 60 && GameManager::currentScore <= beat && !Showing("Game Over Panel"); ++f)
+            Frames(1);
+        return GameManager::currentScore;
+    }
+};
+
+TEST_P(CatalogueBotTest, ItsBotOutscoresAnIdlePlayerInItsFirstGame) {
+    const int idle = FirstGame(INT_MAX);
+    engine.AddModule<content::AutoplayBot>();
+    EXPECT_GT(FirstGame(idle), idle) << "an idle player scores " << idle;
+    EXPECT_EQ(Log::ErrorCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScene, CatalogueBotTest, ::testing::ValuesIn(CatalogueScenes()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return info.param;
+                         });
 
 // The fixture of the game's own tests: an engine with no modules at all.
 using BareEngineTest = GameTest;
