@@ -63,6 +63,141 @@ bool NobodyReadsFifo(const std::string& path) {
     return false;
 }
 
+// A log file that cannot be opened is reported, the run goes on without it and ends with
+// exit status 1, as an unwritable report or screenshot does. False when that happened.
+bool OpenLogFile(const std::string& path) {
+    if (path.empty()) return true;
+    Files::CreateFolder(std::filesystem::path(path).parent_path().string());
+    if (NobodyReadsFifo(path)) {
+        Log::Error("Log: nobody reads the FIFO \"{}\"; the run goes on without a log file", path);
+        return false;
+    }
+    return Log::OpenFile(path);
+}
+
+/// The data folder, the settings store and the shared random generator; returns the seed.
+uint32_t SetUpPlatform(const Options& opt) {
+    DataFolder::Set(opt.dataDir.empty() ? DataFolder::DefaultPath() : opt.dataDir);
+    SettingsStore::Load();
+    const uint32_t seed = opt.seed ? *opt.seed : static_cast<uint32_t>(std::time(nullptr));
+    Random::InitState(seed);
+    return seed;
+}
+
+void StopOnSignals() {
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+}
+
+/// How the run goes: the command line's wishes, less what the machine could not give.
+struct RunMode {
+    bool headless = false;
+    bool autoplay = false;
+    Limits limits;
+};
+
+/// The engine's modules, the clock games reseed from, and the bot when it plays.
+RunMode SetUpEngine(Engine& engine, const Options& opt, uint32_t seed) {
+    RunMode run;
+    run.headless = opt.headless;
+    AddEngineModules(engine, opt, run.headless);
+    run.limits = {opt.frames, opt.seconds};
+    run.autoplay = opt.autoplay;
+    // Asked for a window but none could open: nobody can play, so the bot plays for a while.
+    if (run.headless && !opt.headless && !run.autoplay) {
+        Log::Warning("no display: running the headless autoplay instead");
+        run.autoplay = true;
+        if (!run.limits.frames && !run.limits.seconds) run.limits.seconds = 60.0;
+    }
+    // Seeded and headless runs repeat: the wall clock that games reseed from starts at the seed.
+    if (run.headless || opt.seed) Time::PinWallClock(seed);
+    // The bot reads each frame's sampled input state, so it comes after the input module.
+    if (run.autoplay) content::StartAutoplay(engine);
+    return run;
+}
+
+/// The scene asked for, or the first one; an unknown name is told with the scenes there are.
+bool LoadFirstScene(Engine& engine, const std::string& scene) {
+    std::string first = scene.empty() ? content::FirstScene() : scene;
+    if (engine.LoadFirstScene(first)) return true;
+    std::string known;
+    for (const std::string& n : SceneManager::RegisteredNames())
+        known += " " + n;
+    std::fprintf(stderr, "lyric-arcade: no scene named \"%s\"; scenes:%s\n", first.c_str(),
+                 known.c_str());
+    return false;
+}
+
+/// The frame loop, until a limit, a signal or a closed window; counts the frames and their
+/// times into `report`, and draws the screenshot (of the last frame when the loop got there).
+void RunFrames(Engine& engine, const RunMode& run, const std::string& screenshot,
+               RunReport& report) {
+    using Clock = std::chrono::steady_clock;
+    RenderModule* render = engine.GetModule<RenderModule>();
+    const bool windowed = !run.headless && render && render->windowed();
+    bool shotRequested = false;
+    auto last = Clock::now();
+    while (!stopRequested && !run.limits.Reached(report.frames, Time::unscaledTimeAsDouble)) {
+        double delta = kHeadlessFrame;
+        if (windowed) {
+            // Window mode: real frame times, and the window's events feed the input module.
+            if (!render->PumpEvents([](const SDL_Event& e) { FeedSdlInputEvent(e); })) break;
+            auto now = Clock::now();
+            delta = std::chrono::duration<double>(now - last).count();
+            last = now;
+        }
+        // The frame that will be the last one draws the screenshot.
+        if (!screenshot.empty() && !shotRequested &&
+            run.limits.Reached(report.frames + 1, Time::unscaledTimeAsDouble + delta)) {
+            ScreenCapture::CaptureScreenshot(screenshot);
+            shotRequested = true;
+        }
+        auto begin = Clock::now();
+        engine.RunFrame(delta);
+        double ms = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+        // Headless frame costs leave out drawing, which only screenshots need.
+        if (run.headless && render) ms = std::max(0.0, ms - render->lastRenderMs());
+        // The first frame builds the first scene; the cold start figures cover it.
+        if (report.frames > 0) report.frameMs.Add(ms);
+        ++report.frames;
+        if (report.frames > 1) NoteFrame(report, ms, Time::unscaledTimeAsDouble);
+        if (windowed) render->Present();
+    }
+    // Stopped early (window closed, signal) or no frame ran: draw what is there now.
+    if (!screenshot.empty() && !shotRequested && render) {
+        ScreenCapture::CaptureScreenshot(screenshot);
+        render->RenderNow();
+    }
+}
+
+/// What the run ended with: its scene, the game's figures, the state hash, audio and memory.
+void SumUp(const Engine& engine, RunReport& report) {
+    report.scene = SceneManager::GetActiveScene().name;
+    report.seconds = Time::unscaledTimeAsDouble;
+    content::FillReport(report.values);
+    report.stateHash = StateHash(engine);
+    // Audio frames mixed, in seconds: equals `seconds` when headless audio timing is exact.
+    report.values["dspSeconds"] = AudioSettings::dspTime();
+    if (const AudioModule* audio = engine.GetModule<AudioModule>())
+        report.audioUnderruns = audio->underruns();
+    report.peakRssKb = PeakRssKb();
+    // The run's last saves are flushed to the disk before the report says how it went; a flush
+    // that fails here is one of its log errors. (The flushes also finish at any normal exit.)
+    DiskSync::Flush();
+    report.logErrors = Log::ErrorCount();
+}
+
+/// The report file, if asked for; false when it or a screenshot could not be written.
+bool WriteOutputs(const RunReport& report, const std::string& path) {
+    bool written = true;
+    if (!path.empty()) {
+        Files::CreateFolder(std::filesystem::path(path).parent_path().string());
+        if (!WriteReport(report, path)) written = false;
+    }
+    if (ScreenCapture::failedWrites() > 0) written = false;
+    return written;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -80,112 +215,21 @@ int main(int argc, char** argv) {
 #ifdef __EMSCRIPTEN__
     PrepareBrowser();
 #endif
-    // A log file that cannot be opened is reported, the run goes on without it and ends with
-    // exit status 1, as an unwritable report or screenshot does.
-    bool outputFailed = false;
-    if (!opt.log.empty()) {
-        Files::CreateFolder(std::filesystem::path(opt.log).parent_path().string());
-        if (!NobodyReadsFifo(opt.log)) {
-            if (!Log::OpenFile(opt.log)) outputFailed = true;
-        } else {
-            Log::Error("Log: nobody reads the FIFO \"{}\"; the run goes on without a log file",
-                       opt.log);
-            outputFailed = true;
-        }
-    }
-
-    DataFolder::Set(opt.dataDir.empty() ? DataFolder::DefaultPath() : opt.dataDir);
-    SettingsStore::Load();
-    const uint32_t seed = opt.seed ? *opt.seed : static_cast<uint32_t>(std::time(nullptr));
-    Random::InitState(seed);
-
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
+    bool outputFailed = !OpenLogFile(opt.log);
+    const uint32_t seed = SetUpPlatform(opt);
+    StopOnSignals();
 
     content::RegisterScenes();
     Engine engine;
-    bool headless = opt.headless;
-    AddEngineModules(engine, opt, headless);
-    Limits limits{opt.frames, opt.seconds};
-    bool autoplay = opt.autoplay;
-    // Asked for a window but none could open: nobody can play, so the bot plays for a while.
-    if (headless && !opt.headless && !autoplay) {
-        Log::Warning("no display: running the headless autoplay instead");
-        autoplay = true;
-        if (!limits.frames && !limits.seconds) limits.seconds = 60.0;
-    }
-    // Seeded and headless runs repeat: the wall clock that games reseed from starts at the seed.
-    if (headless || opt.seed) Time::PinWallClock(seed);
-    // The bot reads each frame's sampled input state, so it comes after the input module.
-    if (autoplay) content::StartAutoplay(engine);
-    std::string first = opt.scene.empty() ? content::FirstScene() : opt.scene;
-    if (!engine.LoadFirstScene(first)) {
-        std::string known;
-        for (const std::string& n : SceneManager::RegisteredNames())
-            known += " " + n;
-        std::fprintf(stderr, "lyric-arcade: no scene named \"%s\"; scenes:%s\n", first.c_str(),
-                     known.c_str());
-        return 2;
-    }
+    const RunMode run = SetUpEngine(engine, opt, seed);
+    if (!LoadFirstScene(engine, opt.scene)) return 2;
 
     RunReport report;
-    using Clock = std::chrono::steady_clock;
-    RenderModule* render = engine.GetModule<RenderModule>();
 #ifdef __EMSCRIPTEN__
-    RunInBrowser(engine, render);
+    RunInBrowser(engine, engine.GetModule<RenderModule>());
 #endif
-    const bool windowed = !headless && render && render->windowed();
-    bool shotRequested = false;
-    auto last = Clock::now();
-    while (!stopRequested && !limits.Reached(report.frames, Time::unscaledTimeAsDouble)) {
-        double delta = kHeadlessFrame;
-        if (windowed) {
-            // Window mode: real frame times, and the window's events feed the input module.
-            if (!render->PumpEvents([](const SDL_Event& e) { FeedSdlInputEvent(e); })) break;
-            auto now = Clock::now();
-            delta = std::chrono::duration<double>(now - last).count();
-            last = now;
-        }
-        // The frame that will be the last one draws the screenshot.
-        if (!opt.screenshot.empty() && !shotRequested &&
-            limits.Reached(report.frames + 1, Time::unscaledTimeAsDouble + delta)) {
-            ScreenCapture::CaptureScreenshot(opt.screenshot);
-            shotRequested = true;
-        }
-        auto begin = Clock::now();
-        engine.RunFrame(delta);
-        double ms = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
-        // Headless frame costs leave out drawing, which only screenshots need.
-        if (headless && render) ms = std::max(0.0, ms - render->lastRenderMs());
-        // The first frame builds the first scene; the cold start figures cover it.
-        if (report.frames > 0) report.frameMs.Add(ms);
-        ++report.frames;
-        if (report.frames > 1) NoteFrame(report, ms, Time::unscaledTimeAsDouble);
-        if (windowed) render->Present();
-    }
-    // Stopped early (window closed, signal) or no frame ran: draw what is there now.
-    if (!opt.screenshot.empty() && !shotRequested && render) {
-        ScreenCapture::CaptureScreenshot(opt.screenshot);
-        render->RenderNow();
-    }
-
-    report.scene = SceneManager::GetActiveScene().name;
-    report.seconds = Time::unscaledTimeAsDouble;
-    content::FillReport(report.values);
-    report.stateHash = StateHash(engine);
-    // Audio frames mixed, in seconds: equals `seconds` when headless audio timing is exact.
-    report.values["dspSeconds"] = AudioSettings::dspTime();
-    if (const AudioModule* audio = engine.GetModule<AudioModule>())
-        report.audioUnderruns = audio->underruns();
-    report.peakRssKb = PeakRssKb();
-    // The run's last saves are flushed to the disk before the report says how it went; a flush
-    // that fails here is one of its log errors. (The flushes also finish at any normal exit.)
-    DiskSync::Flush();
-    report.logErrors = Log::ErrorCount();
-    if (!opt.report.empty()) {
-        Files::CreateFolder(std::filesystem::path(opt.report).parent_path().string());
-        if (!WriteReport(report, opt.report)) outputFailed = true;
-    }
-    if (ScreenCapture::failedWrites() > 0) outputFailed = true;
+    RunFrames(engine, run, opt.screenshot, report);
+    SumUp(engine, report);
+    if (!WriteOutputs(report, opt.report)) outputFailed = true;
     return outputFailed ? 1 : 0;
 }

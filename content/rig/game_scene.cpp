@@ -56,42 +56,16 @@ std::pair<Button*, Button*> PanelButtons(GameObject* card, const std::string& fi
     return {a, b};
 }
 
-}  // namespace
-
-PlayReward* GameScene::AddReward(PlayReward::Gift gift) {
-    auto* reward = game->AddComponent<PlayReward>();
-    reward->gift = gift;
-    reward->gm = rules;
-    return reward;
-}
-
-GameScene BeginGameScene(const GameSceneSetup& setup) {
-    GameScene scene;
-    scene.setup = setup;
-    CheckStandardModules(setup.scene.c_str());
-    BuildKeepers();
-    // Only the song this game will play is read (all of them when it picks one at random).
+// Only the song this game will play is read (all of them when it picks one at random).
+void LoadTheSong() {
     for (const std::string& error : library::LoadSongAudio(MusicRandomizer::loadedSong))
         Log::Error("Content: {}; the song is silent", error);
+}
 
+Camera* BuildCameraAndSun() {
     // Objects
     GameObject* camera = GameObject::Create("Main Camera");
     GameObject* sun = GameObject::Create("Sun");
-    GameObject* music = GameObject::Create("Music");
-    GameObject* lyrics = GameObject::Create("Lyrics");
-    GameObject* groundLyrics = GameObject::Create("Ground Lyrics");
-    GameObject* lyricFront = GameObject::Create("Front");
-    GameObject* lyricBack = GameObject::Create("Back");
-    GameObject* equalizer = GameObject::Create("Equalizer");
-    std::vector<GameObject*> bars;
-    for (int i = 0; i < kEqualizerBars; ++i) {
-        GameObject* bar = GameObject::Create(fmt::format("Bar {}", i + 1));
-        GameObject* block = CreatePrimitive(PrimitiveType::CUBE, "Block");
-        block->transform()->SetParent(bar->transform(), false);
-        bar->transform()->SetParent(equalizer->transform(), false);
-        bars.push_back(bar);
-    }
-    GameObject* game = GameObject::Create("Game");
 
     // Components and values
     camera->tag = "MainCamera";
@@ -103,7 +77,13 @@ GameScene BeginGameScene(const GameSceneSetup& setup) {
     cam->backgroundColor = look::kBackground;
     sun->transform()->SetEulerAngles({55, -20, 0});
     sun->AddComponent<Light>()->intensity = 0.8f;
+    return cam;
+}
 
+/// The song's source with its analyser and clock, and the randomiser that picks the song;
+/// sets the scene's `music` and `analyzer`.
+MusicRandomizer* BuildMusic(GameScene& scene) {
+    GameObject* music = GameObject::Create("Music");
     auto* song = music->AddComponent<AudioSource>();
     song->playOnAwake = false;
     song->loop = true;
@@ -115,6 +95,26 @@ GameScene BeginGameScene(const GameSceneSetup& setup) {
     auto* clock = music->AddComponent<MusicTiming>();
     auto* songs = music->AddComponent<MusicRandomizer>();
 
+    songs->songs = library::Songs();
+    songs->timing = clock;
+    clock->src = song;
+    clock->nextBar = library::NextBar();
+    clock->analyzer = analyzer;
+    analyzer->audSrc = song;
+    scene.music = music;
+    scene.analyzer = analyzer;
+    return songs;
+}
+
+/// The current line on the ground, with its shadow; sets the scene's `lyrics`.
+LyricSpawner* BuildLyricLine(GameScene& scene) {
+    // Objects
+    GameObject* lyrics = GameObject::Create("Lyrics");
+    GameObject* groundLyrics = GameObject::Create("Ground Lyrics");
+    GameObject* lyricFront = GameObject::Create("Front");
+    GameObject* lyricBack = GameObject::Create("Back");
+
+    // Components and values
     auto* spawner = lyrics->AddComponent<LyricSpawner>();
     groundLyrics->transform()->SetParent(lyrics->transform(), false);
     groundLyrics->transform()->localPosition = {0, 0.5f, 3};
@@ -132,6 +132,28 @@ GameScene BeginGameScene(const GameSceneSetup& setup) {
     display->textSize = 64;
     display->multiplier = 1.8f;
 
+    // References
+    spawner->groundLyrics = display;
+    display->front = lyricFront->GetComponent<TextMesh>();
+    display->back = lyricBack->GetComponent<TextMesh>();
+    scene.lyrics = lyrics;
+    return spawner;
+}
+
+/// The equalizer at the back of the stage, its bass bars in the game's lead colour.
+GameObject* BuildEqualizer(Color lead, GameObject* music, const AudioAnalyzer& analyzer) {
+    // Objects
+    GameObject* equalizer = GameObject::Create("Equalizer");
+    std::vector<GameObject*> bars;
+    for (int i = 0; i < kEqualizerBars; ++i) {
+        GameObject* bar = GameObject::Create(fmt::format("Bar {}", i + 1));
+        GameObject* block = CreatePrimitive(PrimitiveType::CUBE, "Block");
+        block->transform()->SetParent(bar->transform(), false);
+        bar->transform()->SetParent(equalizer->transform(), false);
+        bars.push_back(bar);
+    }
+
+    // Components and values
     // Two bars a band, mirrored: the bass in the middle, the highs at the sides.
     for (int i = 0; i < kEqualizerBars; ++i) {
         const int band = i / 2;
@@ -143,7 +165,7 @@ GameScene BeginGameScene(const GameSceneSetup& setup) {
         block->transform()->localScale = {1.8f, 2, 0.5f};
         auto* blockLook = block->GetComponent<MeshRenderer>();
         blockLook->material.color =
-            Color::Lerp(setup.lead, look::kAccent, float(band) / float(kShownBands - 1));
+            Color::Lerp(lead, look::kAccent, float(band) / float(kShownBands - 1));
         blockLook->material.color.a = 0.9f;
         blockLook->material.lit = false;
         auto* node = bars[size_t(i)]->AddComponent<SizeVizual>();
@@ -160,44 +182,56 @@ GameScene BeginGameScene(const GameSceneSetup& setup) {
         visualizers.push_back(visualizer);
     }
 
-    auto* rules = game->AddComponent<GameManager>();
-    rules->hardMode = setup.hardMode;
-    auto* ads = game->AddComponent<AdManager>();
-    auto* gate = game->AddComponent<PlayGate>();
-    if (setup.endOnLastLife) game->AddComponent<LastLifeEndsGame>()->gm = rules;
-
     // References
-    songs->songs = library::Songs();
-    songs->lyricSpawner = spawner;
-    songs->timing = clock;
-    clock->src = song;
-    clock->nextBar = library::NextBar();
-    clock->analyzer = analyzer;
-    analyzer->audSrc = song;
-    spawner->groundLyrics = display;
-    display->front = lyricFront->GetComponent<TextMesh>();
-    display->back = lyricBack->GetComponent<TextMesh>();
     for (int band = 0; band < kShownBands; ++band) {
         Vizualizer* visualizer = visualizers[size_t(band)];
         visualizer->musicObj = music;
-        visualizer->nodes.resize(2 * size_t(AudioAnalyzer::BandsFor(analyzer->bandCountNum)));
+        visualizer->nodes.resize(2 * size_t(AudioAnalyzer::BandsFor(analyzer.bandCountNum)));
         for (int side = 0; side < 2; ++side)
             visualizer->nodes[size_t(2 * band + side)] =
                 bars[size_t(2 * band + side)]->GetComponent<SizeVizual>();
     }
     for (GameObject* bar : bars)
         bar->GetComponent<SizeVizual>()->nodes = {bar->transform()};
-    rules->ads = ads;
+    return equalizer;
+}
 
+/// The rules object: `GameManager` with its adverts and the input gate; sets the scene's
+/// `game`, `rules` and `gate`.
+void BuildRules(GameScene& scene) {
+    GameObject* game = GameObject::Create("Game");
+    auto* rules = game->AddComponent<GameManager>();
+    rules->hardMode = scene.setup.hardMode;
+    auto* ads = game->AddComponent<AdManager>();
+    auto* gate = game->AddComponent<PlayGate>();
+    if (scene.setup.endOnLastLife) game->AddComponent<LastLifeEndsGame>()->gm = rules;
+    rules->ads = ads;
     scene.game = game;
     scene.rules = rules;
     scene.gate = gate;
-    scene.camera = cam;
-    scene.music = music;
-    scene.analyzer = analyzer;
-    scene.lyrics = lyrics;
-    scene.lyricSpawner = spawner;
-    scene.equalizer = equalizer;
+}
+
+}  // namespace
+
+PlayReward* GameScene::AddReward(PlayReward::Gift gift) {
+    auto* reward = game->AddComponent<PlayReward>();
+    reward->gift = gift;
+    reward->gm = rules;
+    return reward;
+}
+
+GameScene BeginGameScene(const GameSceneSetup& setup) {
+    GameScene scene;
+    scene.setup = setup;
+    CheckStandardModules(setup.scene.c_str());
+    BuildKeepers();
+    LoadTheSong();
+    scene.camera = BuildCameraAndSun();
+    MusicRandomizer* songs = BuildMusic(scene);
+    scene.lyricSpawner = BuildLyricLine(scene);
+    songs->lyricSpawner = scene.lyricSpawner;
+    scene.equalizer = BuildEqualizer(setup.lead, scene.music, *scene.analyzer);
+    BuildRules(scene);
     return scene;
 }
 

@@ -1,10 +1,10 @@
 #include <fmt/format.h>
 
-#include <cmath>
 #include <string>
 
 #include "content/games/lap_racing/lane_knob.h"
 #include "content/games/lap_racing/lap_racing.h"
+#include "content/games/lap_racing/ring_track.h"
 #include "content/games/lap_racing/track_parts.h"
 #include "content/look.h"
 #include "content/rig/game_scene.h"
@@ -39,30 +39,10 @@
 namespace content {
 namespace {
 
-constexpr float kInner = 5;
-constexpr float kOuter = 10;
-constexpr float kTau = 6.2831855f;
-constexpr int kKerbBlocks = 56;
-constexpr int kDashes = 36;
+using ring_track::kInner;
+using ring_track::kOuter;
 
-const Color kAsphalt = Color::Rgb255(48, 44, 78);
-const Color kIsland = Color::Rgb255(70, 48, 128);
-const Color kGround = Color::Rgb255(30, 24, 70);
-const Color kDash = Color::Rgb255(220, 214, 255, 200);
-
-/// A block on the circle of radius `r` at angle `theta`, turned along the track.
-GameObject* OnCircle(GameObject* parent, const std::string& name, float r, float theta, float y,
-                     Vector3 scale, Color color) {
-    GameObject* o = track::Piece(parent, name, PrimitiveType::CUBE,
-                                 {r * std::cos(theta), y, r * std::sin(theta)}, scale, color);
-    o->transform()->SetRotation(Quaternion::LookRotation({-std::sin(theta), 0, std::cos(theta)}));
-    return o;
-}
-
-}  // namespace
-
-void BuildLapRacing(const std::string& scene, bool hardMode) {
-    const Color carColor = hardMode ? look::kSecondary : look::kPrimary;
+GameSceneSetup LapRacingSetup(const std::string& scene, bool hardMode, Color carColor) {
     GameSceneSetup setup;
     setup.scene = scene;
     setup.hardMode = hardMode;
@@ -72,28 +52,13 @@ void BuildLapRacing(const std::string& scene, bool hardMode) {
     setup.descriptions = {"the shadows caught up this time", "one more lap?",
                           "the boost was just out of reach", "the chorus deserved a faster lap",
                           "so close to the record",          "the track will be here"};
-    GameScene rig = BeginGameScene(setup);
+    return setup;
+}
 
+/// The chequered line with its posts and banner, a trigger that counts the laps and starts a
+/// shadow car behind the player's.
+FinishLine* BuildFinishLine(Color bannerColor) {
     // Objects
-    GameObject* ground = CreatePrimitive(PrimitiveType::PLANE, "Ground");
-    GameObject* trackRoot = GameObject::Create("Track");
-    GameObject* surface = track::Piece(trackRoot, "Surface", PrimitiveType::CYLINDER, {0, 0, 0},
-                                       {2 * kOuter + 0.6f, 0.01f, 2 * kOuter + 0.6f}, kAsphalt);
-    GameObject* island = track::Piece(trackRoot, "Island", PrimitiveType::CYLINDER, {0, 0.015f, 0},
-                                      {2 * kInner - 0.4f, 0.01f, 2 * kInner - 0.4f}, kIsland);
-    for (int i = 0; i < kKerbBlocks; ++i) {
-        const float theta = kTau * float(i) / float(kKerbBlocks);
-        const Color c = i % 2 == 0 ? look::kWarning : look::kInk;
-        OnCircle(trackRoot, "Outer Kerb", kOuter + 0.15f, theta, 0.05f, {0.3f, 0.1f, 1.05f}, c);
-        OnCircle(trackRoot, "Inner Kerb", kInner - 0.15f, theta + 0.05f, 0.05f, {0.3f, 0.1f, 0.52f},
-                 c);
-    }
-    for (int lane = 1; lane <= 2; ++lane) {
-        const float r = kInner + (kOuter - kInner) * float(lane) / 3;
-        for (int i = 0; i < kDashes; ++i)
-            OnCircle(trackRoot, "Lane Mark", r, kTau * (float(i) + 0.5f) / float(kDashes), 0.03f,
-                     {0.12f, 0.02f, 0.5f}, kDash);
-    }
     GameObject* finish = GameObject::Create("Finish Line");
     for (int row = 0; row < 2; ++row)
         for (int i = 0; i < 10; ++i) {
@@ -107,44 +72,10 @@ void BuildLapRacing(const std::string& scene, bool hardMode) {
     track::Piece(finish, "Right Post", PrimitiveType::CUBE, {2.8f, 0.9f, 0}, {0.2f, 2.8f, 0.2f},
                  look::kInkSoft);
     track::Piece(finish, "Banner", PrimitiveType::CUBE, {0, 2.3f, 0}, {5.8f, 0.6f, 0.12f},
-                 carColor);
+                 bannerColor);
     GameObject* bannerText = GameObject::Create("Banner Text");
-    GameObject* spawner = GameObject::Create("Boost Spawner");
-    GameObject* spawnTimer = GameObject::Create("Boost Timer");
-    GameObject* pools = GameObject::Create("Pools");
-
-    GameObject* shadowTemplate = GameObject::CreateTemplate("Shadow Car");
-    GameObject* shadowBody =
-        track::CarModel(shadowTemplate, {0.75f, 0.8f, 1, 0.3f}, {0.75f, 0.8f, 1, 0.2f});
-    GameObject* tileTemplate = GameObject::CreateTemplate("Boost Tile");
-    GameObject* lyricTemplate = GameObject::CreateTemplate("Lyric");
-    GameObject* lyricBack = GameObject::CreateTemplate("Back");
-    GameObject* lyricFront = GameObject::CreateTemplate("Front");
-
-    GameObject* car = GameObject::Create("Player Car");
-    track::CarModel(car, carColor, look::kInk);
-    GameObject* marker = GameObject::Create("Middle Lane Marker");
-    GameObject* dragObject = GameObject::Create("Drag");
-    GameObject* lives = GameObject::Create("Race Lives");
-
-    AddGameScreen(rig);
-    GameObject* screen = rig.screen;
-    GameObject* speedBack = look::Box(screen, "Speed Back", {0.5f, 0}, {670, 30}, {0, 250});
-    GameObject* speedFill = look::Box(screen, "Speed Fill", {0.5f, 0}, {660, 20}, {0, 250});
-    GameObject* speedLabel = look::Box(screen, "Speed", {0.5f, 0}, {670, 40}, {0, 292});
-    GameObject* strip = look::Box(screen, "Lane Strip", {0.5f, 0}, {670, 110}, {0, 150});
-    GameObject* inner = look::Node(strip, "Inner", {0, 0}, {0.5f, 1}, {24, 0}, {0, 0});
-    GameObject* outer = look::Node(strip, "Outer", {0.5f, 0}, {1, 1}, {0, 0}, {-24, 0});
-    GameObject* knob = look::Node(strip, "Knob", {0.5f, 0.5f}, {0.5f, 0.5f}, {-40, -40}, {40, 40});
-    GameObject* hint = look::Box(screen, "Hint", {0.5f, 0}, {700, 40}, {0, 60});
 
     // Components and values
-    ground->transform()->localPosition = {0, -0.05f, 0};
-    ground->transform()->localScale = {12, 1, 12};
-    ground->GetComponent<MeshRenderer>()->material.color = kGround;
-    surface->GetComponent<MeshRenderer>()->material.lit = false;
-    island->GetComponent<MeshRenderer>()->material.lit = false;
-
     // Across the track at angle 0, deep enough along it that the car has fully left the
     // line before a shadow starts behind it.
     finish->transform()->localPosition = {(kInner + kOuter) / 2, 0.5f, 0};
@@ -164,8 +95,13 @@ void BuildLapRacing(const std::string& scene, bool hardMode) {
     bannerMesh->anchor = TextAnchor::MIDDLE_CENTER;
     bannerMesh->alignment = TextAlignment::CENTER;
     bannerMesh->color = look::kInk;
+    return line;
+}
 
-    // Half-way round, a line of boost spots across the track.
+/// Half-way round, a line of boost spots across the track, laid when the car passes.
+BoostSpawner* BuildBoostSpawner(GameManager* rules) {
+    GameObject* spawner = GameObject::Create("Boost Spawner");
+    GameObject* spawnTimer = GameObject::Create("Boost Timer");
     spawner->transform()->localPosition = {-(kInner + kOuter) / 2, 0.06f, 0};
     auto* spawnVolume = spawner->AddComponent<BoxCollider>();
     spawnVolume->isTrigger = true;
@@ -175,7 +111,16 @@ void BuildLapRacing(const std::string& scene, bool hardMode) {
     boosts->radius = kOuter - kInner - 1.2f;
     boosts->zSpawner = false;
     auto* timer = spawnTimer->AddComponent<Timer>();
+    boosts->spawnTimer = timer;
+    boosts->gm = rules;
+    return boosts;
+}
 
+/// A see-through car that drives the player's last lap again; touching one costs a life.
+GameObject* ShadowCarTemplate(bool hardMode) {
+    GameObject* shadowTemplate = GameObject::CreateTemplate("Shadow Car");
+    GameObject* shadowBody =
+        track::CarModel(shadowTemplate, {0.75f, 0.8f, 1, 0.3f}, {0.75f, 0.8f, 1, 0.2f});
     shadowTemplate->tag = "Shadow";
     auto* shadowBodyRb = shadowTemplate->AddComponent<Rigidbody>();
     shadowBodyRb->isKinematic = true;
@@ -188,7 +133,13 @@ void BuildLapRacing(const std::string& scene, bool hardMode) {
     shadow->minFade = 0.3f;
     shadow->maxFade = 0.6f;
     shadow->lapThreshold = hardMode ? 6 : 4;
+    shadow->rend = shadowBody->GetComponent<MeshRenderer>();
+    shadow->anim = shadowTemplate->GetComponent<Animator>();
+    return shadowTemplate;
+}
 
+BoostTile* BoostTileTemplate() {
+    GameObject* tileTemplate = GameObject::CreateTemplate("Boost Tile");
     tileTemplate->tag = "Boost";
     tileTemplate->transform()->localScale = {1.5f, 0.06f, 1.5f};
     tileTemplate->AddComponent<MeshRenderer>()->mesh = Mesh::Primitive(PrimitiveType::CUBE);
@@ -198,7 +149,14 @@ void BuildLapRacing(const std::string& scene, bool hardMode) {
     auto* tile = tileTemplate->AddComponent<BoostTile>();
     tile->activeClr = look::kAccent;
     tile->inactiveClr = Color::Rgb255(90, 80, 60);
+    return tile;
+}
 
+/// A lyric that rises from a taken boost tile, turned to the camera.
+GameObject* LyricTemplate(Transform* camera) {
+    GameObject* lyricTemplate = GameObject::CreateTemplate("Lyric");
+    GameObject* lyricBack = GameObject::CreateTemplate("Back");
+    GameObject* lyricFront = GameObject::CreateTemplate("Front");
     lyricBack->transform()->SetParent(lyricTemplate->transform(), false);
     lyricBack->transform()->localPosition = {0.025f, -0.03f, 0.01f};
     lyricFront->transform()->SetParent(lyricTemplate->transform(), false);
@@ -213,11 +171,41 @@ void BuildLapRacing(const std::string& scene, bool hardMode) {
     lyricDisplay->multiplier = 1.4f;
     auto* rise = lyricTemplate->AddComponent<LyricParticle>();
     rise->speed = 1.5f;
+    lyricDisplay->front = lyricFront->GetComponent<TextMesh>();
+    lyricDisplay->back = lyricBack->GetComponent<TextMesh>();
+    rise->player = camera;
+    return lyricTemplate;
+}
 
+struct Pools {
+    ObjectPooler* pooler = nullptr;
+    /// The boost tile template, whose take the rewards hear.
+    BoostTile* tile = nullptr;
+};
+
+/// The shadow cars, boost tiles and rising lyrics, made ahead from their templates.
+Pools BuildPools(bool hardMode, Transform* camera) {
+    GameObject* pools = GameObject::Create("Pools");
+    GameObject* shadowTemplate = ShadowCarTemplate(hardMode);
+    BoostTile* tile = BoostTileTemplate();
+    GameObject* lyricTemplate = LyricTemplate(camera);
     auto* pooler = pools->AddComponent<ObjectPooler>();
-    pooler->allPools = {
-        {"shadow", shadowTemplate, 6}, {"boost", tileTemplate, 2}, {"lyric", lyricTemplate, 6}};
+    pooler->allPools = {{"shadow", shadowTemplate, 6},
+                        {"boost", tile->gameObject(), 2},
+                        {"lyric", lyricTemplate, 6}};
+    return {pooler, tile};
+}
 
+struct PlayerCar {
+    PlayerCarController* player = nullptr;
+    /// Where the car would be in the middle lane: the camera follows it, not the car.
+    GameObject* marker = nullptr;
+};
+
+PlayerCar BuildPlayerCar(Color carColor, bool hardMode) {
+    GameObject* car = GameObject::Create("Player Car");
+    track::CarModel(car, carColor, look::kInk);
+    GameObject* marker = GameObject::Create("Middle Lane Marker");
     car->tag = "Player";
     car->transform()->localPosition = {(kInner + kOuter) / 2, 0, 0};
     auto* carBody = car->AddComponent<Rigidbody>();
@@ -230,16 +218,42 @@ void BuildLapRacing(const std::string& scene, bool hardMode) {
     auto* player = car->AddComponent<PlayerCarController>();
     player->friction = hardMode ? 4.5f : 3.0f;
     marker->transform()->localPosition = {(kInner + kOuter) / 2, 0, 0};
+    player->anim = carAnim;
+    player->virtualPlayer = marker->transform();
+    return {player, marker};
+}
 
-    // The camera circles outside the track, high enough to see the lanes ahead.
-    GameObject* cameraObject = rig.camera->gameObject();
+/// The lane follows the finger across the screen: the rectangle spans the view's width at the
+/// car.
+CenterDrag* BuildLaneDrag() {
+    GameObject* dragObject = GameObject::Create("Drag");
+    auto* drag = dragObject->AddComponent<CenterDrag>();
+    drag->drag = CenterDrag::DragType::SCREEN;
+    drag->worldMinX = (kInner + kOuter) / 2;
+    drag->worldMaxX = (kInner + kOuter) / 2;
+    drag->worldMinZ = -3.4f;
+    drag->worldMaxZ = 3.4f;
+    return drag;
+}
+
+void BuildRaceLives(GameManager* rules, PlayerCarController* player) {
+    GameObject* lives = GameObject::Create("Race Lives");
+    auto* raceLives = lives->AddComponent<RaceLives>();
+    raceLives->gm = rules;
+    raceLives->car = player;
+}
+
+/// The camera circles outside the track, high enough to see the lanes ahead; the song's line
+/// rides with it, and the equalizer stands on the island.
+void CircleTheTrack(Camera* camera, GameObject* marker) {
+    GameObject* cameraObject = camera->gameObject();
     cameraObject->transform()->localPosition = {19, 8, 0};
     cameraObject->transform()->LookAt(Vector3{(kInner + kOuter) / 2, 0, 0});
     auto* follow = cameraObject->AddComponent<CameraTrackingCircle>();
     follow->mode = CameraTrackingCircle::TrackingMode::CIRCLE;
     follow->radius = 19;
     follow->smoothSpeed = 0.08f;
-    // The song's line rides with the camera, and the equalizer stands on the island.
+    follow->target = marker;
     if (GameObject* groundLyrics = GameObject::Find("Ground Lyrics")) {
         groundLyrics->transform()->SetParent(cameraObject->transform(), false);
         groundLyrics->transform()->localPosition = {0, 2.6f, 9};
@@ -249,17 +263,16 @@ void BuildLapRacing(const std::string& scene, bool hardMode) {
         equalizer->transform()->localPosition = {0, 0, -7.5f};
         equalizer->transform()->localScale = {0.25f, 0.6f, 0.25f};
     }
+}
 
-    // The lane follows the finger across the screen: the rectangle spans the view's width
-    // at the car.
-    auto* drag = dragObject->AddComponent<CenterDrag>();
-    drag->drag = CenterDrag::DragType::SCREEN;
-    drag->worldMinX = (kInner + kOuter) / 2;
-    drag->worldMaxX = (kInner + kOuter) / 2;
-    drag->worldMinZ = -3.4f;
-    drag->worldMaxZ = 3.4f;
-    auto* raceLives = lives->AddComponent<RaceLives>();
+/// The car's speed as a bar and in percent, above the lane strip.
+void BuildSpeedMeter(GameObject* screen) {
+    // Objects
+    GameObject* speedBack = look::Box(screen, "Speed Back", {0.5f, 0}, {670, 30}, {0, 250});
+    GameObject* speedFill = look::Box(screen, "Speed Fill", {0.5f, 0}, {660, 20}, {0, 250});
+    GameObject* speedLabel = look::Box(screen, "Speed", {0.5f, 0}, {670, 40}, {0, 292});
 
+    // Components and values
     look::Card(speedBack, {670, 30}, 15, look::kCard);
     Image* speedImage = look::Card(speedFill, {660, 20}, 10, look::kAccent);
     speedImage->type = Image::Type::FILLED;
@@ -268,6 +281,23 @@ void BuildLapRacing(const std::string& scene, bool hardMode) {
     speedUi->highColor = look::kAccent;
     speedUi->lowColor = look::kWarning;
     Text* speedText = look::Label(speedLabel, "Speed 100%", 28, look::kInk);
+
+    // References
+    speedUi->imgs = {speedImage};
+    speedUi->txt = speedText;
+}
+
+/// The strip the finger drags along, inner lane to outer, with a knob at the car's lane, and
+/// the hint under it.
+void BuildLaneStrip(GameObject* screen, Color carColor, PlayerCarController* player) {
+    // Objects
+    GameObject* strip = look::Box(screen, "Lane Strip", {0.5f, 0}, {670, 110}, {0, 150});
+    GameObject* inner = look::Node(strip, "Inner", {0, 0}, {0.5f, 1}, {24, 0}, {0, 0});
+    GameObject* outer = look::Node(strip, "Outer", {0.5f, 0}, {1, 1}, {0, 0}, {-24, 0});
+    GameObject* knob = look::Node(strip, "Knob", {0.5f, 0.5f}, {0.5f, 0.5f}, {-40, -40}, {40, 40});
+    GameObject* hint = look::Box(screen, "Hint", {0.5f, 0}, {700, 40}, {0, 60});
+
+    // Components and values
     look::Card(strip, {670, 110}, 40, look::kCard);
     look::Label(inner, "INNER", 26, look::kInkSoft, TextAnchor::MIDDLE_LEFT);
     look::Label(outer, "OUTER", 26, look::kInkSoft, TextAnchor::MIDDLE_RIGHT);
@@ -275,41 +305,50 @@ void BuildLapRacing(const std::string& scene, bool hardMode) {
     auto* laneKnob = strip->AddComponent<LaneKnob>();
     look::Label(hint, "Drag left and right to change lanes", 24, look::kInkSoft);
 
+    // References
+    laneKnob->car = player;
+    laneKnob->knob = knob->GetComponent<RectTransform>();
+}
+
+}  // namespace
+
+void BuildLapRacing(const std::string& scene, bool hardMode) {
+    const Color carColor = hardMode ? look::kSecondary : look::kPrimary;
+    GameScene rig = BeginGameScene(LapRacingSetup(scene, hardMode, carColor));
+
+    // The world
+    ring_track::Build();
+    FinishLine* line = BuildFinishLine(carColor);
+    BoostSpawner* boosts = BuildBoostSpawner(rig.rules);
+    const Pools pools = BuildPools(hardMode, rig.camera->transform());
+    const PlayerCar car = BuildPlayerCar(carColor, hardMode);
+    CenterDrag* drag = BuildLaneDrag();
+    BuildRaceLives(rig.rules, car.player);
+    CircleTheTrack(rig.camera, car.marker);
+
+    // The screen
+    AddGameScreen(rig);
+    BuildSpeedMeter(rig.screen);
+    BuildLaneStrip(rig.screen, carColor, car.player);
     FinishGameScene(rig);
 
     // References
-    line->pooler = pooler;
-    line->player = player;
-    boosts->pooler = pooler;
-    boosts->spawnTimer = timer;
-    boosts->gm = rig.rules;
+    line->pooler = pools.pooler;
+    line->player = car.player;
+    boosts->pooler = pools.pooler;
     if (GameObject* lyricsObject = GameObject::Find("Lyrics")) {
         if (auto* lyricSpawner = lyricsObject->GetComponent<LyricSpawner>()) {
-            lyricSpawner->pooler = pooler;
+            lyricSpawner->pooler = pools.pooler;
             boosts->lyrics = lyricSpawner;
         }
     }
-    shadow->rend = shadowBody->GetComponent<MeshRenderer>();
-    shadow->anim = shadowTemplate->GetComponent<Animator>();
-    lyricDisplay->front = lyricFront->GetComponent<TextMesh>();
-    lyricDisplay->back = lyricBack->GetComponent<TextMesh>();
-    rise->player = cameraObject->transform();
-    player->anim = carAnim;
-    player->virtualPlayer = marker->transform();
-    follow->target = marker;
-    raceLives->gm = rig.rules;
-    raceLives->car = player;
-    speedUi->imgs = {speedImage};
-    speedUi->txt = speedText;
-    laneKnob->car = player;
-    laneKnob->knob = knob->GetComponent<RectTransform>();
     // Rewards: a lap gives back half the limit, a boost a second; the take also lets a lyric
     // rise from the tile.
     line->onPlayerEntry.AddListener(rig.AddReward(PlayReward::Gift::FRACTION_OF_LIMIT),
                                     &PlayReward::Give);
     PlayReward* boostReward = rig.AddReward(PlayReward::Gift::SECONDS);
-    tile->onTaken.AddListener(boostReward, &PlayReward::Give);
-    tile->onTaken.AddListener(tile, &BoostTile::SpawnLyrics);
+    pools.tile->onTaken.AddListener(boostReward, &PlayReward::Give);
+    pools.tile->onTaken.AddListener(pools.tile, &BoostTile::SpawnLyrics);
     rig.gate->gameInput = {drag};
 }
 
