@@ -101,6 +101,7 @@ int main(int argc, char** argv) {
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
+    std::signal(SIGHUP, OnSignal);  // a closed terminal ends the run the same way
 
     content::RegisterScenes();
     Engine engine;
@@ -186,6 +187,6 @@ int main(int argc, char** argv) {
         Files::CreateFolder(std::filesystem::path(opt.report).parent_path().string());
         if (!WriteReport(report, opt.report)) outputFailed = true;
     }
-    if (ScreenCapture::failedWrites() > 0) outputFailed = true;
+    if (ScreenCapture::failedWrites() > 0 || Log::FileFailed()) outputFailed = true;
     return outputFailed ? 1 : 0;
 }
