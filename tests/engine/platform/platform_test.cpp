@@ -16,6 +16,7 @@
 #include "engine/platform/data_folder.h"
 #include "engine/platform/files.h"
 #include "engine/platform/settings_store.h"
+#include "engine/platform/text_check.h"
 #include "tests/engine/platform/child_process.h"
 
 namespace fs = std::filesystem;
@@ -237,6 +238,23 @@ TEST_F(PlatformTest, SettingsThatAreNoFileOrTooBigAreSkippedWithOneLine) {
     SettingsStore::SetFloat("SyncOffsetMs", 3);
     EXPECT_EQ(Log::ErrorCount(), 1);
     EXPECT_TRUE(fs::is_fifo(path));
+}
+
+TEST(TextFault, PlainTextPassesAndTheFirstBadByteIsNamed) {
+    struct Case {
+        std::string text;
+        std::string fault;
+    } const cases[] = {
+        {"words\tand\r\nlines \xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb5", ""},
+        {std::string("ab\0c", 4), "byte 2 is 0x00; 1 bad byte"},
+        {"a\x1b[0m\x7f", "byte 1 is 0x1b; 2 bad bytes"},
+        {"\xc3", "byte 0 is 0xc3; 1 bad byte"},               // cut short
+        {"\xc0\xaf", "byte 0 is 0xc0; 2 bad bytes"},          // overlong '/'
+        {"\xed\xa0\x80", "byte 0 is 0xed; 3 bad bytes"},      // a surrogate
+        {"\xf4\x90\x80\x80", "byte 0 is 0xf4; 4 bad bytes"},  // past U+10FFFF
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TextFault(c.text), c.fault) << c.text;
 }
 
 TEST(Random, SameSeedSameSequenceAndRangesHold) {
