@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
+#include "engine/platform/browser_storage.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/disk_sync.h"
 #include "engine/platform/file_lock.h"
@@ -114,6 +115,17 @@ void GameData::Load() {
     std::optional<UserData> data = ReadStored(path, &keepAside_);
     if (data) LoadData(*data);
     if (!keepAside_) base_ = SaveData(UserData{});
+    // In the browser another tab may have stored newer data by the time a copy is kept.
+    BrowserStorage::SetMerge(path, MergeWithStored);
+}
+
+std::optional<std::string> GameData::MergeWithStored(std::string_view stored) {
+    std::optional<UserData> data = UserDataFormat::Decode(stored);
+    if (!data) return std::nullopt;
+    const UserData merged = MergeSaves(*data, SaveData(UserData{}), base_.value_or(*data));
+    LoadData(merged);
+    base_ = merged;
+    return UserDataFormat::Encode(merged);
 }
 
 UserData GameData::SaveData(UserData data) {

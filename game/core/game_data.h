@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
@@ -79,6 +80,9 @@ class GameData : public Component {
     /// The stored record; nothing when the file is missing, empty or (`unreadable`, logged)
     /// cannot be read.
     static std::optional<UserData> ReadStored(const std::string& path, bool* unreadable);
+    /// The browser's copy: the fields merged with what its storage holds (nothing when that
+    /// is no readable record), taken into the fields as a save does.
+    static std::optional<std::string> MergeWithStored(std::string_view stored);
 
     static inline Ref<GameData> instance_;
     static inline bool keepAside_ = false;
