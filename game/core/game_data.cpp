@@ -110,7 +110,8 @@ void GameData::Load() {
     // rename: what killed writers left behind goes.
     if (lock.locked()) {
         if (int n = Files::RemoveStaleTemporaries(DataFolder::Path(), kStaleTemporarySeconds))
-            Log::Info("GameData: removed {} temporary files left by an earlier run", n);
+            Log::Info("GameData: removed {} temporary file{} left by an earlier run", n,
+                      n == 1 ? "" : "s");
     }
     std::optional<UserData> data = ReadStored(path, &keepAside_);
     if (data) LoadData(*data);
