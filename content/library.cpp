@@ -111,8 +111,8 @@ void MakeWordLists(Store& s, std::vector<TextAsset> assets) {
             k < assets.size() ? std::move(assets[k]) : TextAsset::Load(WordListPath(length));
         // A scene load's work has fitted its lists already; used without one, fit them here.
         if (assets.empty() && list->fileAsset.loaded)
-            list->UseList(
-                content::FitWords(TextManager::Split(list->fileAsset.text), list->fileAsset.name));
+            list->UseList(content::FitWords(TextManager::Split(list->fileAsset.text),
+                                            list->fileAsset.name, list->fileAsset.damaged));
         s.wordListRefs.emplace_back(list.get());
         s.wordLists.push_back(std::move(list));
     }
@@ -162,8 +162,8 @@ LoadTask WordListTask() {
                 for (int length = kShortestWord; length <= kLongestWord; ++length) {
                     parsed->assets.push_back(TextAsset::Load(WordListPath(length)));
                     const TextAsset& asset = parsed->assets.back();
-                    parsed->words.push_back(
-                        content::FitWords(TextManager::Split(asset.text), asset.name));
+                    parsed->words.push_back(content::FitWords(TextManager::Split(asset.text),
+                                                              asset.name, asset.damaged));
                 }
             },
             [parsed] {

@@ -14,7 +14,8 @@ size_t Letters(const std::string& word) {
 
 }  // namespace
 
-std::vector<std::string> FitWords(std::vector<std::string> words, const std::string& name) {
+std::vector<std::string> FitWords(std::vector<std::string> words, const std::string& name,
+                                  bool damaged) {
     size_t refused = 0;
     size_t first = 0;
     size_t kept = 0;
@@ -27,7 +28,7 @@ std::vector<std::string> FitWords(std::vector<std::string> words, const std::str
         ++kept;
     }
     words.resize(kept);
-    if (refused > 0)
+    if (refused > 0 && !damaged)
         Log::Warning("Content: {}: entry {} is longer than {} letters; {} word{} of {} refused",
                      name, first, kLongestWord, refused, refused == 1 ? "" : "s", kept + refused);
     return words;

@@ -11,7 +11,9 @@ namespace content {
 inline constexpr size_t kLongestWord = 14;
 
 /// `words` without those longer than `kLongestWord` letters (UTF-8 characters), in order. When
-/// any go, one warning names the list `name`, the first refused entry and how many went.
-std::vector<std::string> FitWords(std::vector<std::string> words, const std::string& name);
+/// any go, one warning names the list `name`, the first refused entry and how many went, unless
+/// `damaged` says that the file had its line already (no plain text).
+std::vector<std::string> FitWords(std::vector<std::string> words, const std::string& name,
+                                  bool damaged = false);
 
 }  // namespace content

@@ -11,11 +11,12 @@
 
 FileLock::FileLock(const std::string& lockPath) {
     int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, 0644);
+    const int openError = errno;
     // `flock` needs no write access: a lock file made by another user still serves.
-    if (fd < 0 && errno == EACCES)
+    if (fd < 0 && openError == EACCES)
         fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW);
     if (fd < 0) {
-        error_ = std::string("cannot open the lock file: ") + std::strerror(errno);
+        error_ = std::string("cannot open the lock file: ") + std::strerror(openError);
         return;
     }
     // Polled rather than blocking, so that the wait has a bound.

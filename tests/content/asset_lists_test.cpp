@@ -84,6 +84,9 @@ TEST_F(AssetListsTest, WordsLongerThanTheScreenShowsAreRefusedWithOneLine) {
     Log::Clear();
     EXPECT_EQ(content::FitWords({"a", "b"}, "words/2.txt").size(), 2u);
     EXPECT_EQ(Log::WarningCount(), 0);
+    // A file that is no plain text has said so already: its long runs go without a second line.
+    EXPECT_TRUE(content::FitWords({std::string(100, '\x01')}, "words/4.txt", true).empty());
+    EXPECT_EQ(Log::WarningCount(), 0);
 }
 
 }  // namespace

@@ -11,7 +11,9 @@ TextAsset TextAsset::Load(const std::string& relativePath) {
         asset.text = std::move(*text);
         asset.loaded = true;
         // Read all the same: the lists and sheets keep what they can use.
-        if (std::string fault = TextFault(asset.text); !fault.empty())
+        std::string fault = TextFault(asset.text);
+        asset.damaged = !fault.empty();
+        if (asset.damaged)
             Log::Warning("Assets: \"{}\" is not plain text ({})", Assets::Path(relativePath),
                          fault);
     }
