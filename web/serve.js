@@ -19,8 +19,8 @@ const types = {
   '.png': 'image/png',
 };
 
-// The gzip copies kept in memory: at most this much in all, of files up to half of it (bigger
-// ones are compressed while they are sent). The page's files are a few MB.
+// The gzip copies kept in memory: at most this much in all, of files up to half of it. The
+// page's files are a few MB.
 const CACHE_BYTES = 64 << 20;
 const gzipped = new Map(); // real path -> { tag, body } or { tag, pending: [callbacks] }
 let cachedBytes = 0;
@@ -123,7 +123,9 @@ function handler(root) {
 function send(req, res, file, stat) {
   const tag = `"${stat.size.toString(16)}-${Math.floor(stat.mtimeMs).toString(16)}"`;
   const accepts = /\bgzip\b/.test(req.headers['accept-encoding'] || '');
-  const useGzip = accepts && stat.size > 0;
+  // A file too big for the cache goes as it is: compressing it for each reader would cost a
+  // compressor's memory per reader.
+  const useGzip = accepts && stat.size > 0 && stat.size <= CACHE_BYTES / 2;
   const etag = useGzip ? tag.slice(0, -1) + '-gz"' : tag;
   const headers = {
     'Content-Type': types[path.extname(file)] || 'application/octet-stream',
@@ -146,7 +148,7 @@ function send(req, res, file, stat) {
     if (!res.headersSent) res.writeHead(500).end();
     else res.destroy();
   };
-  if (useGzip && stat.size <= CACHE_BYTES / 2) {
+  if (useGzip) {
     gzipOf(file, tag, (err, body) => {
       if (err) {
         fail();
@@ -159,8 +161,7 @@ function send(req, res, file, stat) {
     });
     return;
   }
-  if (useGzip) headers['Content-Encoding'] = 'gzip';
-  else headers['Content-Length'] = stat.size;
+  headers['Content-Length'] = stat.size;
   if (req.method === 'HEAD' || stat.size === 0) {
     res.writeHead(200, headers).end();
     return;
@@ -171,8 +172,7 @@ function send(req, res, file, stat) {
   stream.once('open', () => res.writeHead(200, headers));
   // A reader that goes away stops the read.
   res.once('close', () => stream.destroy());
-  if (useGzip) stream.pipe(zlib.createGzip({ level: 6 })).pipe(res);
-  else stream.pipe(res);
+  stream.pipe(res);
 }
 
 // Resolves with the listening server once it is bound; port 0 picks a free one.
