@@ -35,6 +35,7 @@ std::string SongPath(const std::string& id) {
 // The assets themselves; everything else holds handles to them.
 struct Store {
     std::vector<std::unique_ptr<SongInfo>> songs;
+    bool songListRead = false;  // once a run, even when it gave no song
     std::vector<std::unique_ptr<LyricManager>> sheets;
     std::vector<std::string> songIds;
     std::vector<bool> songLoaded;
@@ -203,7 +204,8 @@ LoadTask PromotionsTask() {
 
 const std::vector<Ref<SongInfo>>& Songs() {
     Store& s = TheStore();
-    if (s.songs.empty()) ReadSongList(s);
+    if (!s.songListRead) ReadSongList(s);
+    s.songListRead = true;
     return s.songRefs;
 }
 
