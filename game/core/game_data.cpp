@@ -120,6 +120,18 @@ void GameData::Load() {
     BrowserStorage::SetMerge(path, MergeWithStored);
 }
 
+void GameData::Refresh() {
+    // Nothing readable stored at the last look: the next save settles it.
+    if (keepAside_ || !base_) return;
+    // No lock: the file is only ever replaced whole, by a rename.
+    std::optional<UserData> stored = ReadStored(SavePath(), &keepAside_);
+    if (!stored) return;
+    LoadData(MergeSaves(*stored, SaveData(UserData{}), *base_));
+    // What is stored is what the next save merges with; the changes made here since the last
+    // save are still the difference between the fields and it.
+    base_ = *stored;
+}
+
 std::optional<std::string> GameData::MergeWithStored(std::string_view stored) {
     std::optional<UserData> data = UserDataFormat::Decode(stored);
     if (!data) return std::nullopt;

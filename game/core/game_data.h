@@ -59,6 +59,10 @@ class GameData : public Component {
     /// and is kept aside by the next `Save`. Under the save's lock it first removes the
     /// temporary files that killed writers left in the data folder.
     static void Load();
+    /// Takes into the fields what another instance on the same folder stored since this one
+    /// last read or wrote the file (merged as `Save` does), without writing; the menus call it
+    /// so that the scores they show follow the file.
+    static void Refresh();
     /// Copies the saved fields into `data` and returns it.
     static UserData SaveData(UserData data);
     static void LoadData(const UserData& data);

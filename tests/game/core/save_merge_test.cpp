@@ -93,6 +93,23 @@ TEST_F(SaveMergeTest, AStaleInstanceNeverLowersAStoredBest) {
     EXPECT_EQ(Stored()->highScore, 60);
 }
 
+TEST_F(SaveMergeTest, AMenuShowsWhatAnotherInstanceStored) {
+    GameData::highScore = 10;
+    GameData::adsCounter = 4;
+    ASSERT_TRUE(GameData::Save());
+    ++GameData::adsCounter;  // a game over here, not saved yet
+    UserData other = *Stored();
+    other.highScore = 30;
+    other.adsCounter = 7;  // three game overs elsewhere
+    StoreFromElsewhere(other);
+    GameData::Refresh();
+    EXPECT_EQ(GameData::highScore, 30);
+    EXPECT_EQ(GameData::adsCounter, 8);
+    ASSERT_TRUE(GameData::Save());
+    EXPECT_EQ(Stored()->adsCounter, 8) << "each game over counted once";
+    EXPECT_EQ(Stored()->highScore, 30);
+}
+
 // Four processes on one folder, each with its own stale copy, saving as fast as they can: no
 // best is lowered and no game over is lost, which only the lock around read, merge and write
 // can promise.
