@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "content/song_list.h"
 #include "content/word_fit.h"
 #include "engine/core/log.h"
+#include "engine/platform/assets.h"
+#include "engine/platform/files.h"
+#include "game/games/words/text_asset.h"
 
 namespace {
 
@@ -87,6 +93,29 @@ TEST_F(AssetListsTest, WordsLongerThanTheScreenShowsAreRefusedWithOneLine) {
     // A file that is no plain text has said so already: its long runs go without a second line.
     EXPECT_TRUE(content::FitWords({std::string(100, '\x01')}, "words/4.txt", true).empty());
     EXPECT_EQ(Log::WarningCount(), 0);
+}
+
+// A word list or lyric sheet that is no plain text says so once, naming the file, and is read
+// all the same (the games keep what they can use).
+TEST_F(AssetListsTest, ATextAssetThatIsNoTextGivesOneLine) {
+    const std::string committed = Assets::committedFolder();
+    const std::string generated = Assets::generatedFolder();
+    const std::string dir =
+        (std::filesystem::temp_directory_path() / ("la_assets_" + std::to_string(::getpid())))
+            .string();
+    ASSERT_TRUE(Files::CreateFolder(dir + "/lyrics"));
+    ASSERT_TRUE(Files::WriteAtomic(dir + "/lyrics/good.txt", "a line\nanother \xc3\xa9\n"));
+    ASSERT_TRUE(Files::WriteAtomic(dir + "/lyrics/bad.txt", std::string("\x89PNG\0\0", 6)));
+    Assets::SetFolders(dir, dir + "/none");
+    TextAsset good = TextAsset::Load("lyrics/good.txt");
+    EXPECT_TRUE(good.loaded && !good.damaged);
+    EXPECT_EQ(Log::WarningCount(), 0);
+    TextAsset bad = TextAsset::Load("lyrics/bad.txt");
+    EXPECT_TRUE(bad.loaded && bad.damaged);
+    EXPECT_EQ(Log::WarningCount(), 1);
+    EXPECT_TRUE(Log::Contains("lyrics/bad.txt\" is not plain text (byte 0 is 0x89; 3 bad bytes)"));
+    Assets::SetFolders(committed, generated);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
