@@ -87,6 +87,7 @@ uint32_t SetUpPlatform(const Options& opt) {
 void StopOnSignals() {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
+    std::signal(SIGHUP, OnSignal);  // a closed terminal ends the run the same way
 }
 
 /// How the run goes: the command line's wishes, less what the machine could not give.
@@ -194,7 +195,7 @@ bool WriteOutputs(const RunReport& report, const std::string& path) {
         Files::CreateFolder(std::filesystem::path(path).parent_path().string());
         if (!WriteReport(report, path)) written = false;
     }
-    if (ScreenCapture::failedWrites() > 0) written = false;
+    if (ScreenCapture::failedWrites() > 0 || Log::FileFailed()) written = false;
     return written;
 }
 

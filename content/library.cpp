@@ -1,15 +1,16 @@
 #include "content/library.h"
 
-#include <cstdlib>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "content/look.h"
 #include "content/scenes.h"
+#include "content/song_list.h"
+#include "content/word_fit.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/core/log.h"
 #include "engine/platform/assets.h"
+#include "engine/platform/files.h"
 #include "game/core/shop.h"
 #include "game/lyrics/lyric_manager.h"
 #include "game/music/music_randomizer.h"
@@ -27,9 +28,14 @@ constexpr int kShortestWord = 2;
 constexpr int kLongestWord = 8;
 constexpr const char* kSoundNames[] = {"Accept", "Action", "Side", "opaling", "Click"};
 
+std::string SongPath(const std::string& id) {
+    return Assets::Path("songs/" + id + ".wav");
+}
+
 // The assets themselves; everything else holds handles to them.
 struct Store {
     std::vector<std::unique_ptr<SongInfo>> songs;
+    bool songListRead = false;  // once a run, even when it gave no song
     std::vector<std::unique_ptr<LyricManager>> sheets;
     std::vector<std::string> songIds;
     std::vector<bool> songLoaded;
@@ -56,25 +62,18 @@ void ReadSongList(Store& s) {
         Log::Error("Content: no song list; build the generated_assets target");
         return;
     }
-    std::istringstream lines(*text);
-    std::string line;
-    while (std::getline(lines, line)) {
-        std::istringstream fields(line);
-        std::string id, tempo, bars, title;
-        if (!std::getline(fields, id, '\t') || !std::getline(fields, tempo, '\t') ||
-            !std::getline(fields, bars, '\t') || !std::getline(fields, title))
-            continue;
+    auto hasAudio = [](const std::string& id) { return Files::Exists(SongPath(id)); };
+    for (SongListEntry& entry : ParseSongList(*text, Assets::Path("songs/songs.txt"), hasAudio)) {
         auto sheet = std::make_unique<LyricManager>();
-        sheet->fileAsset = TextAsset::Load("lyrics/" + id + ".txt");
+        sheet->fileAsset = TextAsset::Load("lyrics/" + entry.id + ".txt");
         auto song = std::make_unique<SongInfo>();
-        song->songName = title;
-        const float bpm = std::strtof(tempo.c_str(), nullptr);
-        song->tempo = bpm >= 1 && bpm <= 1000 ? bpm : 120.0f;  // also "inf" and "nan"
+        song->songName = std::move(entry.title);
+        song->tempo = entry.tempo;
         song->lyrics = sheet.get();
         s.songRefs.emplace_back(song.get());
         s.songs.push_back(std::move(song));
         s.sheets.push_back(std::move(sheet));
-        s.songIds.push_back(id);
+        s.songIds.push_back(std::move(entry.id));
         s.songLoaded.push_back(false);
     }
 }
@@ -83,7 +82,7 @@ void ReadSongList(Store& s) {
 // plays it holds a second or so of them. Reading one touches nothing shared, so a loader thread
 // may run it.
 ClipLoad ReadSongAudio(const std::string& id) {
-    return AudioClip::Stream(Assets::Path("songs/" + id + ".wav"));
+    return AudioClip::Stream(SongPath(id));
 }
 
 void InstallSongAudio(Store& s, size_t i, ClipLoad load, std::vector<std::string>& errors) {
@@ -111,6 +110,10 @@ void MakeWordLists(Store& s, std::vector<TextAsset> assets) {
         const size_t k = size_t(length - kShortestWord);
         list->fileAsset =
             k < assets.size() ? std::move(assets[k]) : TextAsset::Load(WordListPath(length));
+        // A scene load's work has fitted its lists already; used without one, fit them here.
+        if (assets.empty() && list->fileAsset.loaded)
+            list->UseList(content::FitWords(TextManager::Split(list->fileAsset.text),
+                                            list->fileAsset.name, list->fileAsset.damaged));
         s.wordListRefs.emplace_back(list.get());
         s.wordLists.push_back(std::move(list));
     }
@@ -159,7 +162,9 @@ LoadTask WordListTask() {
     return {[parsed] {
                 for (int length = kShortestWord; length <= kLongestWord; ++length) {
                     parsed->assets.push_back(TextAsset::Load(WordListPath(length)));
-                    parsed->words.push_back(TextManager::Split(parsed->assets.back().text));
+                    const TextAsset& asset = parsed->assets.back();
+                    parsed->words.push_back(content::FitWords(TextManager::Split(asset.text),
+                                                              asset.name, asset.damaged));
                 }
             },
             [parsed] {
@@ -199,7 +204,8 @@ LoadTask PromotionsTask() {
 
 const std::vector<Ref<SongInfo>>& Songs() {
     Store& s = TheStore();
-    if (s.songs.empty()) ReadSongList(s);
+    if (!s.songListRead) ReadSongList(s);
+    s.songListRead = true;
     return s.songRefs;
 }
 

@@ -1,8 +1,8 @@
 // Plays the browser build in Debian's headless Chromium, as a player on a phone would:
 //   node web/browser_test.js [PAGE_DIR] [SHOT_DIR]     (tools/web.sh --test runs it)
 // The page loads without console errors, the title is drawn, taps reach the hub and start the
-// word circle, a played game's high score survives a reload, and a failed copy to the
-// browser's storage logs one line and loses nothing. Screenshots go to SHOT_DIR; the frame
+// word circle, a played game's high score survives a reload, a failed copy to the browser's
+// storage logs one line and loses nothing, and two tabs on one storage keep the best of both. Screenshots go to SHOT_DIR; the frame
 // figures are printed at the end.
 'use strict';
 const fs = require('fs');
@@ -180,8 +180,11 @@ async function main() {
     // 5. A copy to the browser's storage that fails logs one line and loses nothing.
     const before = errorsIn(log).length;
     await page.evaluate(() => {
-      Module.laRealSyncfs = Module.FS.syncfs;
-      Module.FS.syncfs = (populate, done) => done(new Error('the storage is full'));
+      // The storage refuses every transaction, as a full one does.
+      window.laRealTransaction = IDBDatabase.prototype.transaction;
+      IDBDatabase.prototype.transaction = () => {
+        throw new DOMException('the storage is full', 'QuotaExceededError');
+      };
       // Any write to the data folder asks for a copy; a report is the simplest one to make.
       Module.ccall('la_web_report', 'number', ['string', 'number'], ['/data/probe.json', 0]);
     });
@@ -190,12 +193,47 @@ async function main() {
     const failed = errorsIn(log).slice(before);
     check(failed.length === 1 && /Storage: /.test(failed[0]),
           `a failed copy logs one line (${failed.join(' | ')})`);
-    await page.evaluate(() => { Module.FS.syncfs = Module.laRealSyncfs; });
+    await page.evaluate(() => { IDBDatabase.prototype.transaction = window.laRealTransaction; });
     await page.goto(url);
     const kept = await waitFor(page, 'the title', (r) => r.scene === 'BasicMainMenu', 60);
     check(kept && over && kept.highScore === over.highScore,
           `a failed copy loses nothing saved before (${kept && kept.highScore})`);
     check(errorsIn(log).length === 1, 'no other console errors');
+
+    // 6. Two tabs on one storage: a tab opened before the other played a game saves after
+    // it, and the stored best is the best of both (a storage of its own, starting empty).
+    const context = await browser.createBrowserContext();
+    const stale = await context.newPage();
+    watch(stale, log);
+    await stale.goto(url);
+    const first = await waitFor(stale, 'the title in a first tab', (r) => r.scene === 'BasicMainMenu', 60);
+    check(first && first.highScore === 0, `a first tab starts with no best (${first && first.highScore})`);
+    const player = await context.newPage();
+    watch(player, log);
+    await player.goto(url + '?scene=WordCircle&autoplay&seed=7');
+    const played = await waitFor(player, 'a game over in a second tab',
+                                 (r) => r.gamesOver >= 1 && r.highScore > 0, 240);
+    await player.evaluate(() => Module.laStorageSettled());
+    await player.close();
+    // The first tab still shows no best; starting a game saves it.
+    await stale.bringToFront();
+    await tap(stale, TITLE_PLAY);
+    await waitFor(stale, 'the hub in the first tab', (r) => r.scene === 'Home', 15);
+    await tap(stale, HOME_WORD_CIRCLE_PLAY);
+    await waitFor(stale, 'the word circle in the first tab', (r) => r.scene === 'WordCircle', 15);
+    await stale.evaluate(() => Module.laStorageSettled());
+    const merged = await report(stale);
+    check(played && merged && merged.highScore === played.highScore,
+          `the first tab's save takes the second tab's best (${merged && merged.highScore} of ` +
+          `${played && played.highScore})`);
+    const third = await context.newPage();
+    watch(third, log);
+    await third.goto(url);
+    const read = await waitFor(third, 'the title in a third tab', (r) => r.scene === 'BasicMainMenu', 60);
+    check(read && played && read.highScore === played.highScore,
+          `a tab opened last reads the best of both (${read && read.highScore})`);
+    await context.close();
+    check(errorsIn(log).length === 1, 'no console errors in the tabs');
 
     console.log(`figures: word circle in headless Chromium (SwiftShader, ${viewport.width} x ` +
                 `${viewport.height} CSS pixels): ${fps.toFixed(1)} frames a second; CPU time a ` +

@@ -95,6 +95,79 @@ if (typeof Worker !== 'undefined') {
   });
 }
 
+// The stored copy of a file merged with the page's own by the program (the save: the best of
+// both scores), written back to the data folder too; null to store the page's file as it is.
+function laMerged(file, stored) {
+  var storedPath = '/tmp/la-stored', mergedPath = '/tmp/la-merged';
+  FS.writeFile(storedPath, stored);
+  var ok = Module['ccall']('la_web_merge', 'number', ['string', 'string', 'string'],
+                           [file.path, storedPath, mergedPath]);
+  FS.unlink(storedPath);
+  if (!ok) return null;
+  var merged = FS.readFile(mergedPath);
+  FS.unlink(mergedPath);
+  FS.writeFile(file.path, merged);
+  return merged;
+}
+
+// Copies the data folder's files into the database the mount reads at start, in one
+// transaction: each file is read there, merged and written, so another tab's newer save that
+// arrived meanwhile is merged, never overwritten. Temporary and lock files stay behind.
+function laCopyToStorage(done) {
+  var files = [];
+  try {
+    FS.readdir(laDataDir).forEach(function (name) {
+      if (name === '.' || name === '..' || /\.tmp-/.test(name) || /\.lock$/.test(name)) return;
+      var path = laDataDir + '/' + name;
+      var stat = FS.stat(path);
+      if (!FS.isFile(stat.mode)) return;
+      files.push({ path: path, mode: stat.mode, timestamp: stat.mtime, contents: FS.readFile(path) });
+    });
+  } catch (e) {
+    done(e);
+    return;
+  }
+  IDBFS.getDB(laDataDir, function (err, db) {
+    if (err) {
+      done(err);
+      return;
+    }
+    var finished = false;
+    function end(e) {
+      if (finished) return;
+      finished = true;
+      done(e);
+    }
+    var transaction;
+    try {
+      transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+    } catch (e) {
+      end(e);
+      return;
+    }
+    transaction.oncomplete = function () { end(null); };
+    transaction.onabort = function () { end(transaction.error || new Error('the copy was aborted')); };
+    var store = transaction.objectStore(IDBFS.DB_STORE_NAME);
+    files.forEach(function (file) {
+      var req = store.get(file.path);
+      req.onsuccess = function () {
+        try {
+          var stored = req.result && req.result.contents;
+          var merged = stored ? laMerged(file, stored) : null;
+          if (merged) {
+            file.contents = merged;
+            file.timestamp = new Date();
+          }
+          store.put({ timestamp: file.timestamp, mode: file.mode, contents: file.contents }, file.path);
+        } catch (e) {
+          transaction.abort();
+          end(e);
+        }
+      };
+    });
+  });
+}
+
 // Copies of the data folder to IndexedDB, one at a time; writes during a copy ask for another.
 var laStorage = { busy: false, wanted: false, waiters: [] };
 
@@ -102,11 +175,13 @@ function laStorageCopy() {
   if (laStorage.busy || !laStorage.wanted) return;
   laStorage.busy = true;
   laStorage.wanted = false;
-  FS.syncfs(false, function (err) {
+  laCopyToStorage(function (err) {
     laStorage.busy = false;
     if (err) {
-      var why = String((err && (err.message || err.code || err.errno)) || err);
+      var why = String((err && (err.message || err.name || err.code || err.errno)) || err);
       Module['ccall']('la_web_flush_failed', null, ['string'], [why]);
+    } else {
+      Module['ccall']('la_web_flush_done', null, [], []);
     }
     if (laStorage.wanted) {
       laStorageCopy();

@@ -1,6 +1,9 @@
 // Serves build/web/ over HTTP, gzipped where the browser takes it.
 //   node web/serve.js DIR [PORT] [HOST]
-// Only the files of DIR are served; nothing else of the machine is reachable through it.
+// Only the files of DIR are served (links are followed only while they stay inside it), and
+// only to GET and HEAD. Files are streamed from the disk; the gzip copy of a file is made once
+// and kept in a cache of bounded size, so many readers of a large file cost little memory.
+// Each answer carries an ETag and Last-Modified, and a browser that has the file gets a 304.
 // The browser test starts it on a free port of 127.0.0.1 through `start`.
 'use strict';
 const fs = require('fs');
@@ -15,18 +18,73 @@ const types = {
   '.data': 'application/octet-stream',
   '.png': 'image/png',
 };
-const gzipped = new Map(); // path -> { mtimeMs, body }
 
-function gzipOf(file, stat) {
+// The gzip copies kept in memory: at most this much in all, of files up to half of it. The
+// page's files are a few MB.
+const CACHE_BYTES = 64 << 20;
+const gzipped = new Map(); // real path -> { tag, body } or { tag, pending: [callbacks] }
+let cachedBytes = 0;
+
+function forget(file) {
   const hit = gzipped.get(file);
-  if (hit && hit.mtimeMs === stat.mtimeMs) return hit.body;
-  const body = zlib.gzipSync(fs.readFileSync(file), { level: 9 });
-  gzipped.set(file, { mtimeMs: stat.mtimeMs, body });
-  return body;
+  if (hit && hit.body) cachedBytes -= hit.body.length;
+  gzipped.delete(file);
+}
+
+// Calls `done(err, body)` with the gzip copy of `file` as it is at `tag`, made once however
+// many ask for it at the same time; the oldest copies go first when the cache is full.
+function gzipOf(file, tag, done) {
+  const hit = gzipped.get(file);
+  if (hit && hit.tag === tag) {
+    if (hit.pending) {
+      hit.pending.push(done);
+    } else {
+      gzipped.delete(file); // the Map keeps insertion order: the most recent use goes last
+      gzipped.set(file, hit);
+      done(null, hit.body);
+    }
+    return;
+  }
+  forget(file);
+  const entry = { tag, pending: [done] };
+  gzipped.set(file, entry);
+  fs.readFile(file, (readErr, bytes) => {
+    const finish = (err, body) => {
+      const waiting = entry.pending;
+      if (gzipped.get(file) !== entry) {
+        waiting.forEach((cb) => cb(err, body));
+        return;
+      }
+      if (err) {
+        gzipped.delete(file);
+      } else {
+        delete entry.pending;
+        entry.body = body;
+        cachedBytes += body.length;
+        for (const [key] of gzipped) {
+          if (cachedBytes <= CACHE_BYTES) break;
+          if (key !== file) forget(key);
+        }
+      }
+      waiting.forEach((cb) => cb(err, body));
+    };
+    if (readErr) finish(readErr);
+    else zlib.gzip(bytes, { level: 9 }, finish);
+  });
+}
+
+function inside(root, file) {
+  return file === root || file.startsWith(root + path.sep);
 }
 
 function handler(root) {
+  // The folder's own real path: links are judged by where they really lead.
+  const realRoot = fs.realpathSync(root);
   return (req, res) => {
+    if (req.method !== 'GET' && req.method !== 'HEAD') {
+      res.writeHead(405, { Allow: 'GET, HEAD', 'Content-Type': 'text/plain' }).end('GET or HEAD\n');
+      return;
+    }
     let rel;
     try {
       rel = decodeURIComponent(new URL(req.url, 'http://x').pathname);
@@ -40,34 +98,81 @@ function handler(root) {
       return;
     }
     if (rel.endsWith('/')) rel += 'index.html';
-    const file = path.join(root, path.normalize(rel));
-    if (file !== root && !file.startsWith(root + path.sep)) {
+    const file = path.join(realRoot, path.normalize(rel));
+    if (!inside(realRoot, file)) {
       res.writeHead(403).end();
       return;
     }
-    fs.stat(file, (err, stat) => {
-      if (err || !stat.isFile()) {
-        res.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found\n');
+    const notFound = () => res.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found\n');
+    fs.realpath(file, (linkErr, real) => {
+      if (linkErr || !inside(realRoot, real)) {
+        notFound();
         return;
       }
-      const headers = {
-        'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-        'Cache-Control': 'no-cache',
-      };
-      const accepts = /\bgzip\b/.test(req.headers['accept-encoding'] || '');
-      let body;
-      try {
-        body = accepts ? gzipOf(file, stat) : fs.readFileSync(file);
-      } catch {
-        res.writeHead(500).end();
+      fs.stat(real, (err, stat) => {
+        if (err || !stat.isFile()) {
+          notFound();
+          return;
+        }
+        send(req, res, real, stat);
+      });
+    });
+  };
+}
+
+function send(req, res, file, stat) {
+  const tag = `"${stat.size.toString(16)}-${Math.floor(stat.mtimeMs).toString(16)}"`;
+  const accepts = /\bgzip\b/.test(req.headers['accept-encoding'] || '');
+  // A file too big for the cache goes as it is: compressing it for each reader would cost a
+  // compressor's memory per reader.
+  const useGzip = accepts && stat.size > 0 && stat.size <= CACHE_BYTES / 2;
+  const etag = useGzip ? tag.slice(0, -1) + '-gz"' : tag;
+  const headers = {
+    'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+    'Cache-Control': 'no-cache',
+    ETag: etag,
+    'Last-Modified': stat.mtime.toUTCString(),
+    Vary: 'Accept-Encoding',
+  };
+  // The browser's copy is the file as it is now: nothing to send.
+  const match = req.headers['if-none-match'];
+  const since = Date.parse(req.headers['if-modified-since'] || '');
+  const fresh = match !== undefined
+    ? match.split(',').some((t) => t.trim() === etag || t.trim() === 'W/' + etag || t.trim() === '*')
+    : !Number.isNaN(since) && Math.floor(stat.mtimeMs / 1000) * 1000 <= since;
+  if (fresh) {
+    res.writeHead(304, headers).end();
+    return;
+  }
+  const fail = () => {
+    if (!res.headersSent) res.writeHead(500).end();
+    else res.destroy();
+  };
+  if (useGzip) {
+    gzipOf(file, tag, (err, body) => {
+      if (err) {
+        fail();
         return;
       }
-      if (accepts) headers['Content-Encoding'] = 'gzip';
+      headers['Content-Encoding'] = 'gzip';
       headers['Content-Length'] = body.length;
       res.writeHead(200, headers);
       res.end(req.method === 'HEAD' ? undefined : body);
     });
-  };
+    return;
+  }
+  headers['Content-Length'] = stat.size;
+  if (req.method === 'HEAD' || stat.size === 0) {
+    res.writeHead(200, headers).end();
+    return;
+  }
+  // Small chunks: a thousand readers of one large file hold a chunk or two each.
+  const stream = fs.createReadStream(file, { start: 0, end: stat.size - 1, highWaterMark: 16 << 10 });
+  stream.once('error', fail);
+  stream.once('open', () => res.writeHead(200, headers));
+  // A reader that goes away stops the read.
+  res.once('close', () => stream.destroy());
+  stream.pipe(res);
 }
 
 // Resolves with the listening server once it is bound; port 0 picks a free one.

@@ -1,6 +1,9 @@
-// The page's server hands out the files of its folder and nothing else of the machine:
+// The page's server hands out the files of its folder and nothing else of the machine, to GET
+// and HEAD only, streams them, answers a browser that has a file with a 304, and stays small
+// while many readers fetch a large file:
 //   node web/serve_test.js     (tools/web.sh --test runs it before the browser test)
 'use strict';
+const { spawn } = require('child_process');
 const fs = require('fs');
 const http = require('http');
 const os = require('os');
@@ -17,6 +20,10 @@ fs.writeFileSync(path.join(root, 'index.html'), 'the page');
 fs.writeFileSync(path.join(root, 'sub', 'a.js'), 'a script');
 fs.writeFileSync(path.join(top, 'secret.txt'), 'secret');
 fs.writeFileSync(path.join(top, 'web-secret', 'secret.txt'), 'secret');
+// Links: one that stays inside is followed, ones that lead out are not.
+fs.symlinkSync(path.join(root, 'sub', 'a.js'), path.join(root, 'inside.js'));
+fs.symlinkSync(path.join(top, 'secret.txt'), path.join(root, 'outside.txt'));
+fs.symlinkSync('../web-secret', path.join(root, 'outside-dir'));
 
 // Paths sent as they are, without the client's own tidying.
 const cases = [
@@ -36,12 +43,15 @@ const cases = [
   ['/sub', 404],
   ['/index.html%00.js', 400],
   ['/%E0%A4%A', 400],
+  ['/inside.js', 200, 'a script'],
+  ['/outside.txt', 404],
+  ['/outside-dir/secret.txt', 404],
 ];
 
-function get(port, urlPath, gzip) {
+function get(port, urlPath, gzip, method = 'GET', extra = {}) {
   return new Promise((resolve, reject) => {
-    const headers = gzip ? { 'Accept-Encoding': 'gzip' } : {};
-    const req = http.request({ host: '127.0.0.1', port, path: urlPath, headers }, (res) => {
+    const headers = Object.assign(gzip ? { 'Accept-Encoding': 'gzip' } : {}, extra);
+    const req = http.request({ host: '127.0.0.1', port, path: urlPath, headers, method }, (res) => {
       const parts = [];
       res.on('data', (d) => parts.push(d));
       res.on('end', () => resolve({ status: res.statusCode, headers: res.headers,
@@ -50,6 +60,97 @@ function get(port, urlPath, gzip) {
     req.on('error', reject);
     req.end();
   });
+}
+
+function report(ok, what) {
+  console.log(`${ok ? 'ok' : 'FAILED'}: ${what}`);
+  return ok ? 0 : 1;
+}
+
+async function methodsAndRevalidation(port) {
+  let failures = 0;
+  for (const method of ['POST', 'PUT', 'DELETE', 'OPTIONS']) {
+    const res = await get(port, '/index.html', false, method);
+    failures += report(res.status === 405 && res.headers.allow === 'GET, HEAD',
+                       `${method} -> ${res.status} (want 405, Allow: GET, HEAD)`);
+  }
+  const head = await get(port, '/index.html', false, 'HEAD');
+  failures += report(head.status === 200 && head.body.length === 0 &&
+                     head.headers['content-length'] === '8', 'HEAD: the length, no body');
+  // A second visit revalidates: nothing is sent again until the file changes.
+  for (const gzip of [false, true]) {
+    const first = await get(port, '/sub/a.js', gzip);
+    const etag = first.headers.etag;
+    const modified = first.headers['last-modified'];
+    const byTag = await get(port, '/sub/a.js', gzip, 'GET', { 'If-None-Match': etag });
+    const byDate = await get(port, '/sub/a.js', gzip, 'GET', { 'If-Modified-Since': modified });
+    failures += report(etag && modified && byTag.status === 304 && byTag.body.length === 0 &&
+                       byDate.status === 304, `${gzip ? 'gzip' : 'plain'}: 304 by ETag and by date`);
+  }
+  const plain = (await get(port, '/sub/a.js', false)).headers.etag;
+  const packed = (await get(port, '/sub/a.js', true)).headers.etag;
+  failures += report(plain !== packed, 'the gzip copy has an ETag of its own');
+  const old = (await get(port, '/sub/a.js', true)).headers;
+  const file = path.join(root, 'sub', 'a.js');
+  fs.writeFileSync(file, 'a changed script');
+  const later = new Date(Date.now() + 5000);
+  fs.utimesSync(file, later, later);
+  const changed = await get(port, '/sub/a.js', true, 'GET', { 'If-None-Match': old.etag });
+  failures += report(changed.status === 200 &&
+                     zlib.gunzipSync(changed.body).toString() === 'a changed script',
+                     'a changed file is sent again, its gzip copy made anew');
+  return failures;
+}
+
+// The server on its own, fetched at once by 200 readers of a 20 MB file (half of them taking
+// gzip): it streams, compresses the file once, and its peak memory stays under 200 MB.
+async function flood() {
+  const big = path.join(root, 'big.data');
+  const line = Buffer.alloc(64);
+  const out = fs.openSync(big, 'w');
+  let seed = 1;
+  for (let n = 0; n < (20 << 20) / 64; ++n) {
+    for (let i = 0; i < 63; ++i) {
+      seed = (seed * 1103515245 + 12345) >>> 0;
+      line[i] = 97 + ((seed >>> 16) % 16);
+    }
+    line[63] = 10;
+    fs.writeSync(out, line);
+  }
+  fs.closeSync(out);
+  const size = fs.statSync(big).size;
+  const child = spawn(process.execPath, [path.join(__dirname, 'serve.js'), root, '0', '127.0.0.1'],
+                      { stdio: ['ignore', 'pipe', 'inherit'] });
+  try {
+    const port = await new Promise((resolve, reject) => {
+      child.stdout.on('data', (d) => {
+        const m = /127\.0\.0\.1:(\d+)/.exec(String(d));
+        if (m) resolve(Number(m[1]));
+      });
+      child.once('exit', () => reject(new Error('the server ended')));
+    });
+    const fetch = (gzip) => new Promise((resolve, reject) => {
+      const headers = gzip ? { 'Accept-Encoding': 'gzip' } : {};
+      const req = http.request({ host: '127.0.0.1', port, path: '/big.data', headers,
+                                 agent: false }, (res) => {
+        let bytes = 0;
+        const body = gzip ? res.pipe(zlib.createGunzip()) : res;
+        body.on('data', (d) => { bytes += d.length; });
+        body.on('end', () => resolve(bytes));
+        body.on('error', reject);
+      });
+      req.on('error', reject);
+      req.end();
+    });
+    const sizes = await Promise.all(Array.from({ length: 200 }, (_, i) => fetch(i % 2 === 1)));
+    const status = fs.readFileSync(`/proc/${child.pid}/status`, 'utf8');
+    const peakMb = Number(/VmHWM:\s+(\d+)/.exec(status)[1]) / 1024;
+    let failures = report(sizes.every((n) => n === size), `200 readers of ${size} bytes each got it all`);
+    failures += report(peakMb < 200, `the server's peak memory: ${peakMb.toFixed(0)} MB (under 200)`);
+    return failures;
+  } finally {
+    child.kill();
+  }
 }
 
 async function main() {
@@ -71,6 +172,8 @@ async function main() {
                /javascript/.test(res.headers['content-type']);
     if (!ok) ++failures;
     console.log(`${ok ? 'ok' : 'FAILED'}: gzip when asked, with the script's type`);
+    failures += await methodsAndRevalidation(port);
+    failures += await flood();
   } finally {
     server.close();
     fs.rmSync(top, { recursive: true, force: true });

@@ -341,6 +341,7 @@ void FinishGameScene(GameScene& scene) {
     Text* finalBestText = look::Label(overBest, "", 36, look::kInkSoft);
     finalBest->noHSPrefix = "High score";
     finalBest->prefix = "New high score!";
+    finalBest->notSavedPrefix = "Not saved! High score";
     finalBest->noHighScoreColor = look::kInkSoft;
     finalBest->highScoreColor = look::kAccent;
     look::Card(promo, {570, 230}, 30, look::kCardLight);

@@ -1,6 +1,8 @@
 #include "engine/core/log.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 
 namespace {
@@ -14,6 +16,8 @@ struct LogState {
     bool echoInfo = true;
     bool echoWarnings = true;
     std::FILE* file = nullptr;
+    std::string filePath;
+    bool fileFailed = false;
     std::mutex mutex;
 };
 
@@ -43,8 +47,19 @@ void Log::Write(Level level, std::string text) {
     bool echo = level == Level::INFO ? s.echoInfo : s.echoWarnings;
     if (echo) std::fprintf(stderr, "%s%s\n", Prefix(level), text.c_str());
     if (s.file) {
-        std::fprintf(s.file, "%s%s\n", Prefix(level), text.c_str());
-        std::fflush(s.file);
+        // A full disk or /dev/full takes the line without a word: only the flush tells.
+        if (std::fprintf(s.file, "%s%s\n", Prefix(level), text.c_str()) < 0 ||
+            std::fflush(s.file) != 0) {
+            const int why = errno;
+            std::fclose(s.file);
+            s.file = nullptr;
+            s.fileFailed = true;
+            ++s.errors;
+            std::fprintf(
+                stderr,
+                "error: Log: cannot write to the log file \"%s\" (%s); no more lines go there\n",
+                s.filePath.c_str(), std::strerror(why));
+        }
     }
     if (s.lines.size() >= kMaxKeptLines) s.lines.erase(s.lines.begin(), s.lines.begin() + 1024);
     s.lines.push_back({level, std::move(text)});
@@ -56,6 +71,7 @@ bool Log::OpenFile(const std::string& path) {
     {
         std::lock_guard lock(State().mutex);
         State().file = file;
+        State().filePath = path;
     }
     if (!file) {
         Error("Log: cannot open log file \"{}\"", path);
@@ -68,6 +84,11 @@ void Log::CloseFile() {
     std::lock_guard lock(State().mutex);
     if (State().file) std::fclose(State().file);
     State().file = nullptr;
+}
+
+bool Log::FileFailed() {
+    std::lock_guard lock(State().mutex);
+    return State().fileFailed;
 }
 
 void Log::SetEcho(bool infoToStderr, bool warningsToStderr) {

@@ -34,6 +34,9 @@ class Log {
     /// cannot be opened.
     static bool OpenFile(const std::string& path);
     static void CloseFile();
+    /// True once a line could not be written to the log file (a full disk): the file is then
+    /// closed, and one error line on stderr says so.
+    static bool FileFailed();
     /// Whether info lines are echoed to stderr (warnings and errors always are).
     static void SetEcho(bool infoToStderr, bool warningsToStderr = true);
 

@@ -1,5 +1,7 @@
 #include "engine/platform/settings_store.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
 #include <sstream>
 
@@ -98,18 +100,29 @@ void SettingsStore::DeleteKey(const std::string& key) {
 
 void SettingsStore::Clear() {
     Values().clear();
+    keepAside_ = false;
 }
 
 void SettingsStore::Load() {
     Values().clear();
+    keepAside_ = false;
     std::string path = Files::Join(DataFolder::Path(), kFileName);
     std::string why;
     auto text = Files::ReadAll(path, kMaxFileBytes, &why);
     if (!text) {
-        if (Files::Exists(path))
+        if (Files::Exists(path)) {
             Log::Warning("Settings: cannot read {} ({}); starting with no settings", path, why);
+            // It may hold the player's settings: the next save keeps it aside first.
+            keepAside_ = true;
+        }
         return;
     }
+    // One line for the whole file: the first fault and how many lines were skipped in all.
+    int badLines = 0;
+    std::string firstFault;
+    auto bad = [&](int lineNo, const char* what) {
+        if (badLines++ == 0) firstFault = fmt::format("line {} {}", lineNo, what);
+    };
     std::istringstream in(*text);
     std::string line;
     int lineNo = 0;
@@ -119,8 +132,7 @@ void SettingsStore::Load() {
         size_t a = line.find('\t');
         size_t b = a == std::string::npos ? a : line.find('\t', a + 1);
         if (b == std::string::npos) {
-            Log::Warning("Settings: {} line {} is not \"type<TAB>key<TAB>value\"; skipped", path,
-                         lineNo);
+            bad(lineNo, "is not \"type<TAB>key<TAB>value\"");
             continue;
         }
         std::string type = line.substr(0, a);
@@ -144,8 +156,11 @@ void SettingsStore::Load() {
             Values()[key] = Unescape(value);
             continue;
         }
-        Log::Warning("Settings: {} line {} has a bad value; skipped", path, lineNo);
+        bad(lineNo, "has a bad value");
     }
+    if (badLines > 0)
+        Log::Warning("Settings: {}: {}; {} bad line{} of {} skipped", path, firstFault, badLines,
+                     badLines == 1 ? "" : "s", lineNo);
 }
 
 bool SettingsStore::Save() {
@@ -163,6 +178,18 @@ bool SettingsStore::Save() {
     }
     std::string path = Files::Join(DataFolder::Path(), kFileName);
     std::string error;
+    // A file that could not be read is never written over: it may hold the player's settings.
+    if (keepAside_) {
+        std::string backup;
+        if (!Files::KeepAside(path, &backup, &error)) {
+            Log::Error("Settings: cannot keep the unreadable {} aside ({}); not saving over it",
+                       path, error);
+            return false;
+        }
+        if (!backup.empty())
+            Log::Warning("Settings: kept the unreadable {} as {} before saving", path, backup);
+        keepAside_ = false;
+    }
     if (!Files::WriteAtomic(path, out.str(), &error)) {
         Log::Error("Settings: cannot save {} ({})", path, error);
         return false;

@@ -19,7 +19,9 @@ class SettingsStore {
     static void DeleteKey(const std::string& key);
 
     /// Reads the file of the current data folder (missing file: empty store; bad lines are
-    /// logged and skipped).
+    /// skipped, with one log line for the file). A file that cannot be read (no permission,
+    /// too big, not a regular file) is logged and kept aside as "settings.txt.bak" by the
+    /// next save, which writes nothing when that fails.
     static void Load();
     static bool Save();
     /// Forgets everything in memory (tests).
@@ -29,4 +31,6 @@ class SettingsStore {
     using Value = std::variant<float, int, std::string>;
     static std::map<std::string, Value>& Values();
     static void Put(const std::string& key, Value v);
+
+    static inline bool keepAside_ = false;
 };

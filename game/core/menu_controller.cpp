@@ -14,6 +14,7 @@
 #include "game/ui/toggle_ui.h"
 
 void MenuController::Start() {
+    GameData::Refresh();  // another instance may have saved better scores meanwhile
     Initiate();
     Toggle* toggle = songMode.get();
     if (!toggle) return;

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/platform/storage_status.h"
 #include "engine/ui/text.h"
 #include "game/core/game_data.h"
 #include "game/core/game_manager.h"
@@ -16,6 +17,12 @@ void ScoreUI::ShowScore() {
 void HighScoreUI::ShowScore() {
     Text* t = txt.get();
     if (!t) return;
+    if (!notSavedPrefix.empty() && StorageStatus::Failed()) {
+        int best = GameManager::isHardMode ? GameData::highScoreHard : GameData::highScore;
+        t->text = fmt::format("{} {}", notSavedPrefix, best);
+        t->color = highScoreColor;
+        return;
+    }
     if (GameManager::isHighScore) {
         t->text = fmt::format("{} {}", prefix, GameManager::currentScore);
         t->color = highScoreColor;

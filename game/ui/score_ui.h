@@ -28,6 +28,10 @@ class HighScoreUI : public Component {
     std::string prefix;
     /// Shown before the saved high score.
     std::string noHSPrefix = "High Score: ";
+    /// When not empty: shown before the best score, in place of the rest, while the player's
+    /// data cannot be kept (`StorageStatus`), so that a player never believes a lost score
+    /// was kept.
+    std::string notSavedPrefix;
     Color noHighScoreColor;
     Color highScoreColor;
 

@@ -9,6 +9,8 @@ struct TextAsset {
     std::string text;
     /// False for a default (unset) asset and for a file that could not be read.
     bool loaded = false;
+    /// True for a file that is no plain text (logged when it was read).
+    bool damaged = false;
 
     /// Reads an asset file (see `Assets::Path`). A missing file logs one line and gives an
     /// asset that is not loaded.

@@ -44,6 +44,11 @@ run(1 "Log: cannot open" --headless --scene EngineDemo --frames 2 --data-dir ${O
     --log ${OUT}/folder)
 run(1 "Screenshot: cannot write" --headless --scene EngineDemo --frames 2 --data-dir ${OUT}/d3
     --screenshot ${OUT}/folder)
+# A log that opens but takes nothing (a full disk).
+if(EXISTS /dev/full)
+  run(1 "Log: cannot write to the log file" --headless --scene WordCircle --frames 2 --data-dir
+      ${OUT}/d3 --log /dev/full)
+endif()
 # A FIFO nobody reads is written in place or refused, never replaced by a file.
 execute_process(COMMAND mkfifo ${OUT}/fifo RESULT_VARIABLE rc)
 if(rc EQUAL 0)

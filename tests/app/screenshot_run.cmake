@@ -13,3 +13,12 @@ file(SIZE ${OUT}/s.png size)
 if(NOT magic STREQUAL "89504e470d0a1a0a" OR size LESS 10000)
   message(FATAL_ERROR "s.png is not a full PNG frame (${magic}, ${size} bytes)")
 endif()
+
+# Through a pipe: the whole PNG, however small the pipe's buffer.
+execute_process(COMMAND ${APP} --headless --scene EngineDemo --frames 60 --screenshot /dev/stdout
+                        --data-dir ${OUT}/data
+                COMMAND cat OUTPUT_FILE ${OUT}/piped.png RESULT_VARIABLE rc ERROR_VARIABLE err)
+file(SIZE ${OUT}/piped.png piped)
+if(NOT rc EQUAL 0 OR NOT piped EQUAL size)
+  message(FATAL_ERROR "the piped screenshot is ${piped} bytes of ${size} (exit ${rc}): ${err}")
+endif()

@@ -26,3 +26,11 @@ foreach(key highScore highScoreHard adsCounter)
     message(FATAL_ERROR "${key}: the stopped run reported ${va}, its save holds ${vb}")
   endif()
 endforeach()
+
+# A closed terminal (SIGHUP) ends the run the same way: the report is written, exit 0.
+execute_process(COMMAND timeout --preserve-status -s HUP 2 ${APP} --headless --autoplay
+                        --seconds 100000 --seed 3 --data-dir ${OUT}/data --report ${OUT}/c.json
+                RESULT_VARIABLE rc ERROR_VARIABLE err TIMEOUT 120)
+if(NOT rc EQUAL 0 OR NOT EXISTS ${OUT}/c.json)
+  message(FATAL_ERROR "the run hung up exited with ${rc} and no report: ${err}")
+endif()

@@ -1,58 +1,32 @@
-// The song list (songs.txt) on arbitrary text: every song it yields has a usable tempo and a
-// lyric sheet. The list is read once a run, so each input is read in a child process; a child
-// that crashes or fails a check makes the fuzzer stop on that input.
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
+// The song list (songs.txt) on arbitrary text, parsed in-process so that the fuzzer sees the
+// parser's coverage: every song it yields has a plain id, a usable tempo and a one-line title,
+// no id twice, and whatever it refuses costs one log line at most.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <set>
 #include <string>
+#include <string_view>
 
-#include "content/library.h"
+#include "content/song_list.h"
 #include "engine/core/log.h"
-#include "engine/platform/assets.h"
-#include "engine/platform/files.h"
-#include "game/lyrics/lyric_manager.h"
-#include "game/music/song_info.h"
-
-namespace {
-
-bool ReadOnce() {
-    for (const Ref<SongInfo>& song : library::Songs()) {
-        if (!song || !song->lyrics) return false;
-        if (!std::isfinite(song->tempo) || song->tempo <= 0) return false;
-        if (song->songName.find('\n') != std::string::npos) return false;
-        if (song->lyrics->lineCount() < 0) return false;
-    }
-    return true;
-}
-
-}  // namespace
+#include "tests/fuzz/quiet_log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string dir = [] {
-        Log::SetEcho(false, false);
-        std::string d = "/dev/shm/la_song_list_fuzz_" + std::to_string(::getpid());
-        Files::CreateFolder(d + "/songs");
-        Files::CreateFolder(d + "/lyrics");
-        Files::WriteAtomic(d + "/lyrics/one.txt", "first line\nsecond line\n");
-        Assets::SetFolders(d, d);
-        return d;
-    }();
-    if (!Files::WriteAtomic(dir + "/songs/songs.txt",
-                            std::string(reinterpret_cast<const char*>(data), size)))
-        std::abort();
-    pid_t child = ::fork();
-    if (child < 0) std::abort();
-    if (child == 0) ::_exit(ReadOnce() ? 0 : 1);
-    int status = 0;
-    pid_t done = 0;
-    do {
-        done = ::waitpid(child, &status, 0);
-    } while (done < 0 && errno == EINTR);  // the fuzzer's own timer signals
-    if (done != child) std::abort();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::abort();
+    QuietLog();
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    // Every other id "has" its song file, so the missing-file path is taken too.
+    auto hasAudio = [](const std::string& id) { return id.size() % 2 == 0; };
+    Log::Clear();
+    const std::vector<SongListEntry> songs = ParseSongList(text, "fuzz/songs.txt", hasAudio);
+    if (Log::WarningCount() + Log::ErrorCount() > 1) std::abort();
+    std::set<std::string> ids;
+    for (const SongListEntry& song : songs) {
+        if (song.id.empty() || song.id.find_first_of("/\\.\t\n") != std::string::npos) std::abort();
+        if (!hasAudio(song.id) || !ids.insert(song.id).second) std::abort();
+        if (!std::isfinite(song.tempo) || song.tempo < 1 || song.tempo > 1000) std::abort();
+        if (song.title.empty() || song.title.find_first_of("\t\n\r") != std::string::npos)
+            std::abort();
+    }
     return 0;
 }

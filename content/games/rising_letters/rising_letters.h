@@ -4,8 +4,10 @@
 
 #include "content/bots/game_bot.h"
 #include "content/catalogue.h"
+#include "engine/core/object.h"
 
 class GameObject;
+class LetterSpawner;
 
 namespace content {
 
@@ -27,6 +29,8 @@ class RisingLettersBot : public GameBot {
 
   private:
     int lastTapFrame_ = -100;
+    /// Found once: a search by name walks every object, and a long word makes many.
+    Ref<LetterSpawner> spawner_;
 };
 
 }  // namespace content

@@ -18,9 +18,11 @@ constexpr int kFramesBetweenPresses = 12;
 
 void RisingLettersBot::Play(AutoplayBot& hands) {
     if (Time::frameCount - lastTapFrame_ < kFramesBetweenPresses) return;
-    GameObject* spawnerObject = GameObject::Find("Letter Spawner");
-    const LetterSpawner* spawner =
-        spawnerObject ? spawnerObject->GetComponent<LetterSpawner>() : nullptr;
+    if (!spawner_) {
+        if (GameObject* found = GameObject::Find("Letter Spawner"))
+            spawner_ = found->GetComponent<LetterSpawner>();
+    }
+    const LetterSpawner* spawner = spawner_.get();
     const LetterNode* next = spawner ? spawner->NextLetter() : nullptr;
     Camera* cam = Camera::main();
     if (!next || !cam) return;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "content/look.h"
 #include "content/rig/game_scene.h"
 #include "engine/core/time.h"
+#include "engine/platform/storage_status.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/core/game_data.h"
@@ -198,4 +200,40 @@ TEST_F(RigTest, HudAndPanelsOfAScriptedGame) {
     ASSERT_TRUE(Showing("Game Over Panel"));
     EXPECT_EQ(text("Game Over Panel", "Card/Score"), "Score 3");
     EXPECT_EQ(text("Game Over Panel", "Card/Description"), "well played");
+}
+
+// A score the game could not keep is said where the player looks, whichever step lost it.
+TEST_F(RigTest, TheGameOverPanelSaysWhenTheScoreWasNotKept) {
+    LoadFirst("RigGame", [] {
+        content::GameSceneSetup setup;
+        setup.scene = "RigGame";
+        content::GameScene rig = content::BeginGameScene(setup);
+        content::AddGameScreen(rig);
+        content::FinishGameScene(rig);
+    });
+    auto* rules = GameObject::Find("Game")->GetComponent<GameManager>();
+    struct Case {
+        bool saveFails, copyFails;
+        const char* shown;
+    } const cases[] = {
+        {false, false, "New high score! 7"},
+        {true, false, "Not saved! High score 7"},
+        {false, true, "Not saved! High score 7"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(SavePath() + ".lock");
+        std::filesystem::remove(SavePath());
+        // A folder where the lock file goes: the save cannot be made.
+        if (c.saveFails) std::filesystem::create_directory(SavePath() + ".lock");
+        GameData::highScore = 0;
+        GameManager::ResetGame();
+        GameManager::AddToScore(7);
+        rules->EndGame();
+        // The browser's storage answers after the frame.
+        if (c.copyFails) StorageStatus::Note(StorageStatus::Step::BROWSER_COPY, false);
+        Frames(2);
+        EXPECT_EQ(PanelText("High Score"), c.shown);
+        StorageStatus::Note(StorageStatus::Step::BROWSER_COPY, true);
+    }
+    std::filesystem::remove_all(SavePath() + ".lock");
 }

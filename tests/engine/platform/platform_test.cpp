@@ -16,6 +16,7 @@
 #include "engine/platform/data_folder.h"
 #include "engine/platform/files.h"
 #include "engine/platform/settings_store.h"
+#include "engine/platform/text_check.h"
 #include "tests/engine/platform/child_process.h"
 
 namespace fs = std::filesystem;
@@ -58,7 +59,10 @@ TEST_F(PlatformTest, DamagedSettingsLinesAreSkipped) {
     SettingsStore::Load();
     EXPECT_FLOAT_EQ(SettingsStore::GetFloat("good"), 0.5f);
     EXPECT_FALSE(SettingsStore::HasKey("bad"));
-    EXPECT_EQ(Log::WarningCount(), 3);
+    EXPECT_EQ(Log::WarningCount(), 1) << "one line for the file";
+    EXPECT_TRUE(
+        Log::Contains("settings.txt: line 2 is not \"type<TAB>key<TAB>value\"; 3 bad "
+                      "lines of 4 skipped"));
 }
 
 TEST_F(PlatformTest, FailedAtomicWriteLeavesTheOldFile) {
@@ -162,6 +166,41 @@ TEST_F(PlatformTest, SpecialFilesAreWrittenInPlaceNeverReplaced) {
     EXPECT_TRUE(fs::is_directory(dir / "sub"));
 }
 
+// `--screenshot /dev/stdout | cat > x.png`: a pipe takes far more than its buffer, in turn.
+TEST_F(PlatformTest, PipesTakeTheWholeOutput) {
+    ASSERT_TRUE(Files::CreateFolder(dir.string()));
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    const std::string bytes(1 << 20, 'p');
+    std::string got;
+    std::thread reader([&] {
+        char buf[4096];
+        ssize_t n;
+        while ((n = ::read(ends[0], buf, sizeof buf)) > 0)
+            got.append(buf, static_cast<size_t>(n));
+    });
+    std::string error;
+    EXPECT_TRUE(Files::WriteAtomic("/proc/self/fd/" + std::to_string(ends[1]), bytes, &error))
+        << error;
+    ::close(ends[1]);
+    reader.join();
+    ::close(ends[0]);
+    EXPECT_EQ(got.size(), bytes.size());
+}
+
+TEST_F(PlatformTest, LinksAreWrittenThrough) {
+    ASSERT_TRUE(Files::CreateFolder((dir / "real").string()));
+    const std::string link = (dir / "link").string();
+    const std::string chain = (dir / "chain").string();
+    fs::create_symlink("real/target", link);  // dangling until the first write
+    fs::create_symlink(link, chain);
+    ASSERT_TRUE(Files::WriteAtomic(link, "one"));
+    ASSERT_TRUE(Files::WriteAtomic(chain, "two"));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_TRUE(fs::is_symlink(chain));
+    EXPECT_EQ(Files::ReadAll((dir / "real/target").string()), "two");
+}
+
 TEST_F(PlatformTest, SettingsThatAreNoFileOrTooBigAreSkippedWithOneLine) {
     ASSERT_TRUE(DataFolder::Set(dir.string()));
     const std::string path = (dir / "settings.txt").string();
@@ -178,7 +217,44 @@ TEST_F(PlatformTest, SettingsThatAreNoFileOrTooBigAreSkippedWithOneLine) {
         EXPECT_FALSE(SettingsStore::HasKey("SFXVolume"));
         EXPECT_EQ(Log::WarningCount(), 1);
         EXPECT_TRUE(Log::Contains("Settings: cannot read"));
+        // What could not be read may hold the player's settings: kept aside, never replaced.
+        fs::remove_all(path + ".bak");
+        SettingsStore::SetFloat("SyncOffsetMs", 12);
+        EXPECT_TRUE(fs::exists(fs::symlink_status(path + ".bak")));
+        SettingsStore::Clear();
+        SettingsStore::Load();
+        EXPECT_FLOAT_EQ(SettingsStore::GetFloat("SyncOffsetMs"), 12);
     }
+    // When it cannot be kept aside, nothing is written over it.
+    fs::remove_all(path);
+    ::mkfifo(path.c_str(), 0600);
+    SettingsStore::Load();
+    for (int i = 1; i <= 99; ++i) {
+        const std::string backup = path + ".bak" + (i == 1 ? std::string() : std::to_string(i));
+        fs::remove_all(backup);
+        fs::create_directory(backup);
+    }
+    Log::Clear();
+    SettingsStore::SetFloat("SyncOffsetMs", 3);
+    EXPECT_EQ(Log::ErrorCount(), 1);
+    EXPECT_TRUE(fs::is_fifo(path));
+}
+
+TEST(TextFault, PlainTextPassesAndTheFirstBadByteIsNamed) {
+    struct Case {
+        std::string text;
+        std::string fault;
+    } const cases[] = {
+        {"words\tand\r\nlines \xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb5", ""},
+        {std::string("ab\0c", 4), "byte 2 is 0x00; 1 bad byte"},
+        {"a\x1b[0m\x7f", "byte 1 is 0x1b; 2 bad bytes"},
+        {"\xc3", "byte 0 is 0xc3; 1 bad byte"},               // cut short
+        {"\xc0\xaf", "byte 0 is 0xc0; 2 bad bytes"},          // overlong '/'
+        {"\xed\xa0\x80", "byte 0 is 0xed; 3 bad bytes"},      // a surrogate
+        {"\xf4\x90\x80\x80", "byte 0 is 0xf4; 4 bad bytes"},  // past U+10FFFF
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TextFault(c.text), c.fault) << c.text;
 }
 
 TEST(Random, SameSeedSameSequenceAndRangesHold) {

@@ -307,6 +307,7 @@ TEST_F(GameRulesTest, HighScorePathPerMode) {
     for (const Case& c : cases) {
         GameData::highScore = c.savedNormal;
         GameData::highScoreHard = c.savedHard;
+        std::filesystem::remove(GameData::SavePath());  // the case's scores are all there is
         GameManager::ResetScore();
         GameManager::isHardMode = c.hard;
         GameManager::currentScore = c.score;

@@ -284,7 +284,9 @@ TEST_F(SaveFileTest, FirstRunHasDefaultsAndTheFirstSaveWritesThem) {
     EXPECT_EQ(Log::WarningCount() + Log::ErrorCount(), 0) << "a missing file is no message";
     ASSERT_TRUE(GameData::Save());
     EXPECT_EQ(fs::file_size(SavePath()), 149 + Lps(kLibrary).size());
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 1) << "no temporary file is left";
+    for (const auto& entry : fs::directory_iterator(dir))
+        EXPECT_EQ(entry.path().string().find(".tmp-"), std::string::npos)
+            << "no temporary file is left";
 }
 
 TEST_F(SaveFileTest, SaveThenLoadRestoresSavedFieldsOnly) {
@@ -310,6 +312,7 @@ TEST_F(SaveFileTest, SaveThenLoadRestoresSavedFieldsOnly) {
     EXPECT_EQ(GameData::home, "Home2") << "not in the file";
 
     GameData::boughtItems.reset();
+    fs::remove(SavePath());  // else the stored items are kept: nothing bought is lost
     ASSERT_TRUE(GameData::Save());
     GameData::boughtItems = UserData::StringArray{"stale"};
     GameData::Load();
