@@ -5,6 +5,7 @@
 #include "engine/audio/audio_settings.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
@@ -144,6 +145,10 @@ void AutoplayBot::InGame() {
             gameOverCounted_ = true;
             ++gamesOverSeen_;
             framesOnScreen_ = 0;
+            // One line a game, for tools/game_lengths.py: how long it lasted and what it scored.
+            Log::Info("Autoplay: {} over after {:.2f} s, score {}",
+                      SceneManager::GetActiveScene().name, Time::time - gameStart_,
+                      GameManager::currentScore);
         }
         if (framesOnScreen_ <= 2 * thinkFrames) return;
         const bool home = gamesOverSeen_ % 3 == 0;

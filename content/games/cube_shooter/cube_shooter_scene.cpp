@@ -23,6 +23,7 @@
 #include "game/games/cube_shooter/cube_approach.h"
 #include "game/games/cube_shooter/cuber.h"
 #include "game/games/cube_shooter/cuber_piece.h"
+#include "game/games/cube_shooter/cuber_ramp.h"
 #include "game/games/cube_shooter/cuber_spawner.h"
 #include "game/games/shared/center_drag.h"
 #include "game/music/music_timing.h"
@@ -218,6 +219,13 @@ void BuildCubeShooter(const std::string& scene, bool hardMode) {
     cuberSpawner->item = "cube";
     cuberSpawner->scorePillar = "rowLine";
     auto* onBar = cubes->AddComponent<GameEventListener>();
+    // The ramp: a step every eight rows (four in hard mode), each a cube more a row and a
+    // faster game; in hard mode each step also takes two seconds off the limit, so that the
+    // countdown, which a hit on every cube keeps full at first, wins within a minute.
+    cuberSpawner->threshold = hardMode ? 4 : 8;
+    auto* ramp = cubes->AddComponent<CuberRamp>();
+    ramp->startRound = hardMode ? 1 : 0;
+    ramp->limitCutPerStep = hardMode ? 2 : 0;
 
     bullets->transform()->localPosition = {0, kCubeHeight, -5};
     auto* bulletSpawner = bullets->AddComponent<BulletSpawner>();
@@ -242,8 +250,11 @@ void BuildCubeShooter(const std::string& scene, bool hardMode) {
     onSwipe->Response.AddListener(bulletSpawner, &BulletSpawner::RequestBullet);
     dragInput->swipeEvent = SwipeChannel();
     dragInput->target = bullets->transform();
+    ramp->spawner = cuberSpawner;
+    // A hit gives back a quarter of the limit (in hard mode, 40 per cent: at the start more than
+    // a bar of the slowest song), so a hit on every cube keeps the countdown going.
     PlayReward* reward = rig.AddReward(PlayReward::Gift::FRACTION_OF_LIMIT);
-    reward->divisor = 4;
+    reward->divisor = hardMode ? 2.5f : 4;
     cubeTemplate->GetComponent<Cuber>()->onBulletHit.AddListener(reward, &PlayReward::Give);
     // The bar listener is input too: no rows come while the game is paused or over.
     rig.gate->gameInput = {dragInput, onBar};

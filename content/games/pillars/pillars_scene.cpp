@@ -150,6 +150,7 @@ void BuildPillars(const std::string& scene, bool hardMode) {
     spawner->item = "Pillar";
     spawner->scorePillar = "ScorePillar";
     spawner->radius = 4;
+    spawner->threshold = hardMode ? 4 : 8;
 
     auto* dragInput = drag->AddComponent<CenterDrag>();
     // The soul runs towards the finger and stops when it lifts.
@@ -170,10 +171,14 @@ void BuildPillars(const std::string& scene, bool hardMode) {
 
     FinishGameScene(rig);
 
-    // Rewards: every row dodged gives three seconds, more than a bar of any song, so only a
-    // hit ends a good game; the last life lost ends it at once.
-    PlayReward* rowDodged = rig.AddReward(PlayReward::Gift::SECONDS);
+    // Rewards: in normal mode every row dodged gives three seconds, more than a bar of any
+    // song, so only a hit ends a good game; the last life lost ends it at once. Hard mode steps
+    // up every four rows and gives a row's dodge its limit over 3.5 (about two seconds), less
+    // than a bar of the slowest song, so that there even a flawless run loses time bar by bar.
+    PlayReward* rowDodged =
+        rig.AddReward(hardMode ? PlayReward::Gift::FRACTION_OF_LIMIT : PlayReward::Gift::SECONDS);
     rowDodged->seconds = 3;
+    rowDodged->divisor = 3.5f;
 
     // References
     mover->gm = rig.rules;

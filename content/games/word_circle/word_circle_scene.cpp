@@ -100,6 +100,9 @@ void BuildWordCircle(const std::string& scene, bool hardMode) {
     circle->grouping = letters;
     circle->generator = generator;
     circle->gm = rig.rules;
+    // Hard mode starts at four letters: with its shorter countdown the wedge soon has too far
+    // to turn to the next letter, however well it is tapped.
+    if (hardMode) rig.rules->currentWordLength = 4;
     letters->word = wordText;
     letters->lastWord = lastText;
     rig.gate->gameInput = {circle};

@@ -35,7 +35,8 @@ TEST_F(AutoplayTest, LooksAtAnAdvertBeforeClosingIt) {
 
 // A game that ends while its bot holds a finger down (a drag cut short) still gets its Replay.
 TEST_F(AutoplayTest, LiftsAFingerLeftDownWhenTheGameEnds) {
-    engine.AddModule<content::AutoplayBot>();
+    // The game bot sits out, so that no tap of its own lifts the finger first.
+    engine.AddModule<content::AutoplayBot>()->playSeconds = 0;
     GameData::adsCounter = 1;  // no advert at this game over
     ASSERT_TRUE(Load("WordCircle"));
     Frames(5);
