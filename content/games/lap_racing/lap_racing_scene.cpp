@@ -303,11 +303,13 @@ void BuildLapRacing(const std::string& scene, bool hardMode) {
     speedUi->txt = speedText;
     laneKnob->car = player;
     laneKnob->knob = knob->GetComponent<RectTransform>();
-    // Rewards: a lap gives back half the limit, a boost a second; the take also lets a lyric
-    // rise from the tile.
-    line->onPlayerEntry.AddListener(rig.AddReward(PlayReward::Gift::FRACTION_OF_LIMIT),
-                                    &PlayReward::Give);
+    // Rewards: a lap gives back half the limit, a boost a second (in hard mode a third of the
+    // limit and nothing); the take also lets a lyric rise from the tile.
+    PlayReward* lapReward = rig.AddReward(PlayReward::Gift::FRACTION_OF_LIMIT);
+    lapReward->divisor = hardMode ? 3 : 2;
+    line->onPlayerEntry.AddListener(lapReward, &PlayReward::Give);
     PlayReward* boostReward = rig.AddReward(PlayReward::Gift::SECONDS);
+    boostReward->seconds = hardMode ? 0 : 1;  // in hard mode only the laps give time
     tile->onTaken.AddListener(boostReward, &PlayReward::Give);
     tile->onTaken.AddListener(tile, &BoostTile::SpawnLyrics);
     rig.gate->gameInput = {drag};

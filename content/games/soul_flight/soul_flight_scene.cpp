@@ -204,9 +204,9 @@ void BuildSoulFlight(const std::string& scene, bool hardMode) {
     }
     mate->main = soul->GetComponent<Collider>();
     centerDrag->target = soul->transform();
-    // Each star taken gives back a quarter of the countdown's limit.
+    // Each star taken gives back a quarter of the countdown's limit (a seventh in hard mode).
     PlayReward* reward = rig.AddReward(PlayReward::Gift::FRACTION_OF_LIMIT);
-    reward->divisor = 4;
+    reward->divisor = hardMode ? 7 : 4;
     starDrift->onTouch.AddListener(reward, &PlayReward::Give);
     spawner->pooler = pooler;
     lineDisplay->front = lineFront->GetComponent<TextMesh>();
