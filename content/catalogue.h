@@ -32,6 +32,8 @@ struct GameEntry {
         std::string label;
         /// Given `scene`, as the game's own builder is.
         void (*build)(const std::string& scene) = nullptr;
+        /// Its how-to line, for the loading screen.
+        std::string howToPlay;
     } extra;
 };
 

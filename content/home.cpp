@@ -146,7 +146,8 @@ void BuildHome() {
     look::Label(hubFooter, "Pick a song under Songs, or let the game choose one.", 28,
                 look::kInkSoft);
 
-    look::Label(songsNote, "Any song, in normal or hard mode", 30, look::kInkSoft);
+    auto* songsFor = songsNote->AddComponent<SongListNote>();
+    songsFor->txt = look::Label(songsNote, "Any song, in normal or hard mode", 30, look::kInkSoft);
 
     auto* controller = menu->AddComponent<MenuController>();
     auto* theme = menu->AddComponent<MenuTheme>();
@@ -155,10 +156,7 @@ void BuildHome() {
 
     // The catalogue, a page of cards at a time; "more soon" fills the last page's next slot.
     const std::vector<GameEntry>& catalogue = Catalogue();
-    if (!catalogue.empty()) {
-        controller->gameStartSceneName = catalogue[0].scene;
-        controller->gameStartSceneNameHard = catalogue[0].hardScene;
-    }
+    GamePicker::PointAtLastPick(*controller, catalogue);
     constexpr int kCardsPerPage = 4;
     const int gameCount = static_cast<int>(catalogue.size());
     const int pageCount = std::max(1, (gameCount + kCardsPerPage - 1) / kCardsPerPage);
@@ -328,7 +326,8 @@ void BuildHome() {
     fill->fillMethod = Image::FillMethod::HORIZONTAL;
     fill->fillAmount = 0;
     look::Label(loadingLabel, "Loading\u2026", 52, look::kInk);
-    look::Label(loadingTip, "Each hit turns the wedge around.", 30, look::kInkSoft);
+    auto* tip = loadingTip->AddComponent<LoadingTip>();
+    tip->txt = look::Label(loadingTip, "", 30, look::kInkSoft);
     auto* transition = loading->AddComponent<SceneTransition>();
     loading->SetActive(false);
 
@@ -337,6 +336,8 @@ void BuildHome() {
     controller->transition = transition;
     controller->songMode = songToggle;
     transition->loadingPanel = loading;
+    tip->menu = controller;
+    songsFor->menu = controller;
     songToggleLook->btnImage = switchImage;
     songToggleLook->toggle = songToggle;
     auto* toggleSound = switchObject->AddComponent<SoundHandler>();

@@ -22,7 +22,8 @@ GameEntry LapRacingGame() {
             return std::unique_ptr<GameBot>(std::make_unique<StraightTrackBot>());
         return std::unique_ptr<GameBot>(std::make_unique<LapRacingBot>());
     };
-    e.extra = {"StraightTrack", "Free drive", BuildStraightTrack};
+    e.extra = {"StraightTrack", "Free drive", BuildStraightTrack,
+               "Push on and steer down the road; pass the shadow cars to keep going."};
     return e;
 }
 
