@@ -303,10 +303,10 @@ void BuildLapRacing(const std::string& scene, bool hardMode) {
     speedUi->txt = speedText;
     laneKnob->car = player;
     laneKnob->knob = knob->GetComponent<RectTransform>();
-    // Rewards: a lap gives back half the limit, a boost a second (in hard mode a third of the
+    // Rewards: a lap gives back half the limit, a boost a second (in hard mode 2/7 of the
     // limit and nothing); the take also lets a lyric rise from the tile.
     PlayReward* lapReward = rig.AddReward(PlayReward::Gift::FRACTION_OF_LIMIT);
-    lapReward->divisor = hardMode ? 3 : 2;
+    lapReward->divisor = hardMode ? 3.5f : 2;
     line->onPlayerEntry.AddListener(lapReward, &PlayReward::Give);
     PlayReward* boostReward = rig.AddReward(PlayReward::Gift::SECONDS);
     boostReward->seconds = hardMode ? 0 : 1;  // in hard mode only the laps give time

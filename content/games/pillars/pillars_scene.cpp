@@ -13,6 +13,7 @@
 #include "game/games/pillars/pillar_move.h"
 #include "game/games/pillars/pillar_spawner.h"
 #include "game/games/pillars/score_pillar_reward.h"
+#include "game/games/shared/bar_reward.h"
 #include "game/games/shared/center_drag.h"
 #include "game/games/shared/soul_controller.h"
 #include "game/music/music_timing.h"
@@ -173,16 +174,17 @@ void BuildPillars(const std::string& scene, bool hardMode) {
 
     // Rewards: in normal mode every row dodged gives three seconds, more than a bar of any
     // song, so only a hit ends a good game; the last life lost ends it at once. Hard mode steps
-    // up every four rows and gives a row's dodge its limit over 3.5 (about two seconds), less
-    // than a bar of the slowest song, so that there even a flawless run loses time bar by bar.
-    PlayReward* rowDodged =
-        rig.AddReward(hardMode ? PlayReward::Gift::FRACTION_OF_LIMIT : PlayReward::Gift::SECONDS);
-    rowDodged->seconds = 3;
-    rowDodged->divisor = 3.5f;
+    // up every four rows and gives a row's dodge 80 per cent of a bar at any tempo, so that even
+    // a flawless run loses time bar by bar.
+    PlayReward* rowDodged = hardMode ? nullptr : rig.AddReward(PlayReward::Gift::SECONDS);
+    if (rowDodged) rowDodged->seconds = 3;
+    BarReward* rowDodgedHard = hardMode ? rig.game->AddComponent<BarReward>() : nullptr;
+    if (rowDodgedHard) rowDodgedHard->bars = 0.8f;
 
     // References
     mover->gm = rig.rules;
     gateReward->reward = rowDodged;
+    gateReward->barReward = rowDodgedHard;
     spawner->pooler = pooler;
     spawner->timing = rig.music->GetComponent<MusicTiming>();
     dragInput->target = soul->transform();

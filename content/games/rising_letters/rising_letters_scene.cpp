@@ -14,6 +14,7 @@
 #include "game/core/play_gate.h"
 #include "game/games/rising_letters/letter_node.h"
 #include "game/games/rising_letters/letter_spawner.h"
+#include "game/games/shared/limit_follows_speed.h"
 #include "game/services/object_pooler.h"
 #include "game/services/timer.h"
 #include "game/words/word_generator.h"
@@ -122,6 +123,9 @@ void BuildRisingLetters(const std::string& scene, bool hardMode) {
     spawner->timer = timer;
     spawner->generator = generator;
     spawner->gm = rig.rules;
+    // Hard mode: the countdown's limit shrinks as the game speeds up, and with it the time a
+    // finished word gives back, until even quick hands run out.
+    if (hardMode) rig.game->AddComponent<LimitFollowsSpeed>();
     spawner->lastWord = wordText;
     rig.gate->gameInput = {spawner};
 }
