@@ -146,12 +146,13 @@ void BuildLapRacing(const std::string& scene, bool hardMode) {
     island->GetComponent<MeshRenderer>()->material.lit = false;
 
     // Across the track at angle 0, deep enough along it that the car has fully left the
-    // line before a shadow starts behind it.
+    // line, with room to spare, before a shadow starts behind it at the line's middle: half of
+    // it (2.2) and the car's half length (0.8) leave 1.4 between the two cars.
     finish->transform()->localPosition = {(kInner + kOuter) / 2, 0.5f, 0};
     finish->transform()->SetEulerAngles({0, 0, 0});
     auto* finishTrigger = finish->AddComponent<BoxCollider>();
     finishTrigger->isTrigger = true;
-    finishTrigger->size = {kOuter - kInner + 0.6f, 2, 3};
+    finishTrigger->size = {kOuter - kInner + 0.6f, 2, 4.4f};
     auto* line = finish->AddComponent<FinishLine>();
     line->item = "shadow";
     bannerText->transform()->SetParent(finish->transform(), false);
@@ -303,10 +304,10 @@ void BuildLapRacing(const std::string& scene, bool hardMode) {
     speedUi->txt = speedText;
     laneKnob->car = player;
     laneKnob->knob = knob->GetComponent<RectTransform>();
-    // Rewards: a lap gives back half the limit, a boost a second (in hard mode 2/7 of the
+    // Rewards: a lap gives back half the limit, a boost a second (in hard mode a quarter of the
     // limit and nothing); the take also lets a lyric rise from the tile.
     PlayReward* lapReward = rig.AddReward(PlayReward::Gift::FRACTION_OF_LIMIT);
-    lapReward->divisor = hardMode ? 3.5f : 2;
+    lapReward->divisor = hardMode ? 4 : 2;
     line->onPlayerEntry.AddListener(lapReward, &PlayReward::Give);
     PlayReward* boostReward = rig.AddReward(PlayReward::Gift::SECONDS);
     boostReward->seconds = hardMode ? 0 : 1;  // in hard mode only the laps give time
