@@ -218,6 +218,8 @@ void BuildHome() {
     pager->label = pageLabel;
     previousPage->onClick.AddListener(pager, &GamePages::Previous);
     nextPage->onClick.AddListener(pager, &GamePages::Next);
+    pager->previousButton = previousPage;
+    pager->nextButton = nextPage;
     // One page needs no turning.
     for (GameObject* o : {pageRow, previousPage->gameObject(), nextPage->gameObject()})
         o->SetActive(pages.size() > 1);

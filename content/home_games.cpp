@@ -9,6 +9,7 @@
 #include "content/library.h"
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
+#include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/core/menu_controller.h"
@@ -84,6 +85,8 @@ void GamePages::Show(int page) {
     for (int i = 0; i < count; ++i)
         if (GameObject* p = pages[size_t(i)].get()) p->SetActive(i == current_);
     if (Text* t = label.get()) t->text = fmt::format("{} / {}", current_ + 1, count);
+    if (Button* b = previousButton.get()) b->interactable = current_ > 0;
+    if (Button* b = nextButton.get()) b->interactable = current_ < count - 1;
 }
 
 void GamePages::Start() {

@@ -7,6 +7,7 @@
 #include "engine/core/object.h"
 #include "engine/math/vector.h"
 
+class Button;
 class GameObject;
 class MenuController;
 class RectTransform;
@@ -70,6 +71,9 @@ class GamePages : public Component {
     /// The area a drag starts in.
     Ref<RectTransform> area;
     Ref<Text> label;
+    /// The page buttons: each looks, and is, disabled where there is no page to turn to.
+    Ref<Button> previousButton;
+    Ref<Button> nextButton;
     /// Screen pixels of sideways travel that turn the page.
     float dragPixels = 80;
 
