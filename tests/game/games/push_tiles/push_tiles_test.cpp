@@ -194,6 +194,35 @@ TEST_F(PushTilesTest, PathsNeverDoubleBackWithinTwoSteps) {
     }
 }
 
+// Only the two steps before are excluded: a step may reverse the one three back, which is how
+// a path of nine tiles can come back onto its start.
+TEST_F(PushTilesTest, AStepMayReverseTheOneThreeBack) {
+    grid->tileCount = 9;
+    int threeBack = 0;
+    for (uint32_t seed = 0; seed < 100; ++seed) {
+        Random::InitState(seed);
+        grid->SpawnGrid();
+        for (size_t i = 3; i + 1 < grid->tiles.size(); ++i)
+            threeBack += static_cast<int>(grid->tiles[i]->swipeInput) ==
+                         PushTileGrid::ReverseOf(static_cast<int>(grid->tiles[i - 3]->swipeInput));
+    }
+    EXPECT_GT(threeBack, 0);
+}
+
+// Finished paths lay longer ones by the speed factor: six tiles after the first to the fourth,
+// seven after the fifth.
+TEST_F(PushTilesTest, TheTileCountsOfTheFirstFiveFinishedPaths) {
+    std::vector<int> counts;
+    for (int path = 0; path < 5; ++path) {
+        const size_t swipes = grid->tiles.size() - 1;
+        for (size_t k = 0; k < swipes; ++k)
+            Raise(grid->ExpectedSwipe());
+        counts.push_back(grid->tileCount);
+        EXPECT_EQ(int(grid->tiles.size()), grid->tileCount);
+    }
+    EXPECT_EQ(counts, (std::vector<int>{6, 6, 6, 6, 7}));
+}
+
 TEST_F(PushTilesTest, RightSwipesWalkThePathAndTheLastOneLaysANewOne) {
     const Vector3 second = grid->tiles[1]->transform()->position();
     const Vector3 third = grid->tiles[2]->transform()->position();
