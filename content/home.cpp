@@ -142,6 +142,10 @@ void BuildHome() {
 
     look::Label(header, "LYRIC ARCADE", 46, look::kInk);
     look::Label(gamesCaption, "Games", 32, look::kInkSoft, TextAnchor::MIDDLE_LEFT);
+    GameObject* allBest = look::Node(gamesCaption, "Best", {0.25f, 0}, {1, 1});
+    auto* allBestScores = allBest->AddComponent<BestScores>();
+    allBestScores->prefix = "All games: best";
+    allBestScores->txt = look::Label(allBest, "", 24, look::kAccent, TextAnchor::MIDDLE_RIGHT);
     Text* pageLabel = look::Label(pageRow, "", 28, look::kInkSoft);
     look::Label(hubFooter, "Pick a song under Songs, or let the game choose one.", 28,
                 look::kInkSoft);
@@ -187,9 +191,6 @@ void BuildHome() {
         const float textRight = extra ? -300.0f : -150.0f;
         look::Label(look::Node(card, "About", {0, 0}, {1, 1}, {140, 38}, {textRight, -60}),
                     entry.howToPlay, 21, look::kInkSoft, TextAnchor::UPPER_LEFT);
-        GameObject* cardBest = look::Node(card, "Best", {0, 0}, {1, 0}, {140, 8}, {-150, 36});
-        Text* cardBestText = look::Label(cardBest, "", 21, look::kAccent, TextAnchor::MIDDLE_LEFT);
-        cardBest->AddComponent<BestScores>()->txt = cardBestText;
         auto* picker = card->AddComponent<GamePicker>();
         picker->menu = controller;
         picker->scene = entry.scene;
