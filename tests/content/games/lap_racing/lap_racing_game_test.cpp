@@ -10,7 +10,10 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/platform/files.h"
+#include "engine/render/camera.h"
+#include "engine/render/screen.h"
 #include "engine/ui/text.h"
 #include "game/core/game_data.h"
 #include "game/core/game_manager.h"
@@ -112,6 +115,35 @@ TEST_F(LapRacingGameTest, AWreckScoresNoMore) {
     Frames(1);
     EXPECT_EQ(GameManager::currentScore, score);
     EXPECT_LT(Vector3::Distance(PlayerCarController::Instance->transform()->position(), at), 0.01f);
+}
+
+// The free drive plays by touch too: a tap in the middle pushes the car on, a finger held on
+// a side steers it that way, and the camera keeps it in view.
+TEST_F(LapRacingGameTest, TheFreeDriveTakesTouches) {
+    ASSERT_TRUE(Load("StraightTrack"));
+    Frames(30);
+    const CarController* car = CarController::Instance.get();
+    ASSERT_TRUE(car);
+    auto speed = [&] { return car->rb->velocity().z; };
+    const float before = speed();
+    input->QueueTap({375, 500});
+    Frames(3);
+    EXPECT_GT(speed(), before + 1) << "pushed on";
+    for (const float side : {650.0f, 100.0f}) {
+        const float x = car->transform()->position().x;
+        input->QueuePointerDown({side, 500});
+        Frames(20);
+        input->QueuePointerUp({side, 500});
+        Frames(2);
+        if (side > 375) {
+            EXPECT_GT(car->transform()->position().x, x + 0.5f) << "steered right";
+        } else {
+            EXPECT_LT(car->transform()->position().x, x - 0.5f) << "steered left";
+        }
+        const Vector3 onScreen = Camera::main()->WorldToScreenPoint(car->transform()->position());
+        EXPECT_GT(onScreen.y, 0);
+        EXPECT_LT(onScreen.y, float(Screen::height()));
+    }
 }
 
 // The free drive: the bot keeps the car going to the end of the road, which ends the game with
