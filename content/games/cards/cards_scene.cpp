@@ -18,6 +18,7 @@
 #include "game/games/cards/card.h"
 #include "game/games/cards/card_manager.h"
 #include "game/games/cards/match_handler.h"
+#include "game/lyrics/lyric_bounds.h"
 #include "game/lyrics/lyric_display.h"
 #include "game/lyrics/lyric_node.h"
 #include "game/lyrics/lyric_particle.h"
@@ -167,6 +168,11 @@ void BuildCards(const std::string& scene, bool hardMode) {
     popDisplay->multiplier = 2.6f;
     auto* rise = popUp->AddComponent<LyricParticle>();
     rise->speed = 3;
+    // Over the middle of the grid and gone before the HUD.
+    auto* popBounds = popUp->AddComponent<LyricBounds>();
+    popBounds->xMin = 2;
+    popBounds->xMax = 4;
+    popBounds->yMax = 5;
     popBack->transform()->localPosition = {0.03f, -0.03f, 0.01f};
     for (GameObject* o : {popBack, popFront}) {
         auto* mesh = o->AddComponent<TextMesh>();

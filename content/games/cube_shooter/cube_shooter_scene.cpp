@@ -180,8 +180,18 @@ void BuildCubeShooter(const std::string& scene, bool hardMode) {
         Transform* t = laneMarks[i]->transform();
         t->SetParent(lanes->transform(), false);
         t->localPosition = {float(i) - 3.5f, 0.01f, (kSpawnZ + kHomeZ) / 2};
-        t->localScale = {0.05f, 0.02f, kSpawnZ - kHomeZ};
-        laneMarks[i]->GetComponent<MeshRenderer>()->material.color = look::kCardLight;
+        // Wide and bright enough to read as lanes all the way to the far end.
+        t->localScale = {0.09f, 0.02f, kSpawnZ - kHomeZ};
+        auto* laneLook = laneMarks[i]->GetComponent<MeshRenderer>();
+        laneLook->material.color = {look::kAccent.r, look::kAccent.g, look::kAccent.b, 0.55f};
+        laneLook->material.lit = false;
+    }
+    // The lyric line rides with the camera above the far field, where it reads at a size a
+    // phone shows; on the ground it would lie too far off.
+    if (GameObject* groundLyrics = GameObject::Find("Ground Lyrics")) {
+        groundLyrics->transform()->SetParent(rig.camera->transform(), false);
+        groundLyrics->transform()->localPosition = {0, 2.2f, 9};
+        groundLyrics->transform()->localRotation = Quaternion::identity();
     }
     firingBox->transform()->localPosition = {0, 0.01f, (-6 + BulletSpawner::kFarEdge) / 2};
     firingBox->transform()->localScale = {8, 0.02f, -BulletSpawner::kFarEdge + 6};

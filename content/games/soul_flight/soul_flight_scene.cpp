@@ -175,8 +175,9 @@ void BuildSoulFlight(const std::string& scene, bool hardMode) {
         mesh->color = o == lineFront ? look::kAccent : look::kInkDark;
     }
     auto* lineDisplay = line->AddComponent<LyricDisplay>();
-    lineDisplay->textSize = 48;
-    lineDisplay->multiplier = 1.4f;
+    // Large enough to read from the far end, where a line first shows.
+    lineDisplay->textSize = 64;
+    lineDisplay->multiplier = 1.8f;
     line->AddComponent<SoulDrift>();
 
     auto* pooler = flight->AddComponent<ObjectPooler>();
