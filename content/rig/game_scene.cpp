@@ -7,6 +7,7 @@
 #include "content/library.h"
 #include "content/look.h"
 #include "content/modules.h"
+#include "content/rig/first_game_coach.h"
 #include "content/scenes.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
@@ -268,6 +269,7 @@ void AddGameScreen(GameScene& scene) {
 
     scene.screen = screen;
     scene.hud = hud;
+    AddFirstGameCoach(scene);
 }
 
 void FinishGameScene(GameScene& scene) {

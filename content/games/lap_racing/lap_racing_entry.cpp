@@ -14,6 +14,7 @@ GameEntry LapRacingGame() {
     e.howToPlay = "Drag across lanes to take the boosts.";
     e.scene = "LapRacing";
     e.hardScene = "LapRacingHard";
+    e.gesture = Gesture::DRAG_SIDEWAYS;
     e.build = BuildLapRacing;
     e.drawCardArt = DrawLapRacingCard;
     e.makeBot = [] {
