@@ -123,9 +123,10 @@ void BuildRisingLetters(const std::string& scene, bool hardMode) {
     spawner->timer = timer;
     spawner->generator = generator;
     spawner->gm = rig.rules;
-    // Hard mode: the countdown's limit shrinks as the game speeds up, and with it the time a
-    // finished word gives back, until even quick hands run out.
-    if (hardMode) rig.game->AddComponent<LimitFollowsSpeed>();
+    // Hard mode: the countdown's limit is 70 per cent of the rules' and shrinks as the game
+    // speeds up, and with it the time a finished word gives back, until even quick hands run
+    // out.
+    if (hardMode) rig.game->AddComponent<LimitFollowsSpeed>()->share = 0.7f;
     spawner->lastWord = wordText;
     rig.gate->gameInput = {spawner};
 }

@@ -5,7 +5,7 @@
 void LimitFollowsSpeed::Update() {
     if (GameManager::isPaused || GameManager::speedFactor <= 0) return;
     const float cut =
-        GameManager::timeLimit - GameManager::GetTimeLimit() / GameManager::speedFactor;
+        GameManager::timeLimit - share * GameManager::GetTimeLimit() / GameManager::speedFactor;
     if (cut <= 1e-4f) return;
     GameManager::AddToTimeLimit(-cut);
     // Given back as time: what is left stays, unless it is more than the new limit.
