@@ -85,8 +85,12 @@ void BuildRisingLetters(const std::string& scene, bool hardMode) {
     // The lyric line runs near the camera, just above the word panel.
     GameObject::Find("Lyrics")->transform()->localPosition = {0, -1.3f, -13};
 
-    // The equalizer stands low, so that its bars grow up behind the column.
-    GameObject::Find("Equalizer")->transform()->localPosition = {0, -8, 0};
+    // The equalizer stands low, so that its bars grow up behind the column, and faint, so that
+    // the glowing letter, in the bars' own warm colours, stands out in front of them.
+    GameObject* equalizer = GameObject::Find("Equalizer");
+    equalizer->transform()->localPosition = {0, -8, 0};
+    for (MeshRenderer* bar : equalizer->GetComponentsInChildren<MeshRenderer>())
+        bar->material.color.a = 0.3f;
     // Behind the equalizer, which stands at depth 30.
     wall->transform()->localPosition = {0, 3, 40};
     wall->transform()->SetEulerAngles({-90, 0, 0});
@@ -106,7 +110,7 @@ void BuildRisingLetters(const std::string& scene, bool hardMode) {
     auto* timer = spawnerObject->AddComponent<Timer>();
     auto* spawner = spawnerObject->AddComponent<LetterSpawner>();
     spawner->spawnSpeed = 1;
-    spawner->xLimit = 4;
+    spawner->xLimit = 5.5f;  // the screen's width, so fewer letters overlap
 
     look::Card(panel, {640, 170}, 36, look::kCard);
     look::Label(caption, "YOUR WORD", 24, look::kInkSoft);
