@@ -175,8 +175,9 @@ void BuildPushTiles(const std::string& scene, bool hardMode) {
 
     // Components and values
     auto* camera = rig.camera->transform();
-    camera->localPosition = {0, 5.2f, -4.4f};
-    camera->SetEulerAngles({46, 0, 0});
+    // Steep enough that a tile straight ahead shows beyond the cube rather than behind it.
+    camera->localPosition = {0, 6.2f, -3.4f};
+    camera->SetEulerAngles({58, 0, 0});
     auto* tracking = rig.camera->gameObject()->AddComponent<CameraTracking>();
     tracking->trackingOn = true;
     tracking->smoothSpeed = 0.06f;
