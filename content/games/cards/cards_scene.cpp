@@ -168,11 +168,11 @@ void BuildCards(const std::string& scene, bool hardMode) {
     popDisplay->multiplier = 2.6f;
     auto* rise = popUp->AddComponent<LyricParticle>();
     rise->speed = 3;
-    // Over the middle of the grid and gone before the HUD.
+    // Over the grid, not past its sides, and gone before the HUD.
     auto* popBounds = popUp->AddComponent<LyricBounds>();
-    popBounds->xMin = 2;
-    popBounds->xMax = 4;
-    popBounds->yMax = 5;
+    popBounds->xMin = 1.5f;
+    popBounds->xMax = 4.5f;
+    popBounds->yMax = 7;
     popBack->transform()->localPosition = {0.03f, -0.03f, 0.01f};
     for (GameObject* o : {popBack, popFront}) {
         auto* mesh = o->AddComponent<TextMesh>();
