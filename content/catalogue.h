@@ -10,6 +10,20 @@ namespace content {
 
 class GameBot;
 
+/// The one gesture that plays a game, as its first game shows it.
+enum class Gesture {
+    /// A tap on the screen.
+    TAP,
+    /// A finger held down and moved left and right.
+    DRAG_SIDEWAYS,
+    /// A finger held down and moved anywhere.
+    DRAG,
+    /// A quick stroke up, the way the shots fly.
+    SWIPE_UP,
+    /// A quick stroke toward any of the four sides (or an arrow key).
+    SWIPE,
+};
+
 /// One game of the arcade, as the menus, the scene list, the bot and the tests know it.
 struct GameEntry {
     std::string title;
@@ -18,6 +32,7 @@ struct GameEntry {
     std::string scene;
     /// Empty when the game has no hard twin.
     std::string hardScene;
+    Gesture gesture = Gesture::TAP;
     /// Builds the scene named `scene` (this line's `scene` or `hardScene`, the only place the
     /// names are written); `hardMode` for the hard twin.
     void (*build)(const std::string& scene, bool hardMode) = nullptr;
@@ -32,6 +47,8 @@ struct GameEntry {
         std::string label;
         /// Given `scene`, as the game's own builder is.
         void (*build)(const std::string& scene) = nullptr;
+        /// Its how-to line, for the loading screen.
+        std::string howToPlay;
     } extra;
 };
 

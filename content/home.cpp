@@ -70,7 +70,7 @@ void BuildHome() {
     GameObject* songsPanel = BuildSongsPanel(screen, controller);
     GameObject* shopPanel = BuildShopPanel(screen, controller, shop);
     SettingsPanel settings = BuildSettingsPanel(screen, controller);
-    SceneTransition* transition = BuildLoadingPanel(screen);
+    SceneTransition* transition = BuildLoadingPanel(screen, controller);
 
     // References
     controller->panelList = {hub, songsPanel, shopPanel, settings.panel};

@@ -5,38 +5,77 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/catalogue.h"
+#include "content/library.h"
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
+#include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/core/menu_controller.h"
 
 namespace content {
 
+namespace {
+
+// A song number past the list: the game scene plays a random song.
+int RandomSong() {
+    return static_cast<int>(library::Songs().size());
+}
+
+}  // namespace
+
 void GamePicker::Select() {
     MenuController* controller = menu.get();
     if (!controller) return;
     controller->gameStartSceneName = scene;
     controller->gameStartSceneNameHard = hardScene.empty() ? scene : hardScene;
+    lastScene_ = scene;
 }
 
 void GamePicker::Play() {
     Select();
-    if (MenuController* controller = menu.get()) controller->StartGame();
+    if (MenuController* controller = menu.get()) controller->StartGame(RandomSong());
 }
 
 void GamePicker::PlayHard() {
     Select();
-    if (MenuController* controller = menu.get()) controller->StartHardMode();
+    if (MenuController* controller = menu.get()) controller->StartHardMode(RandomSong());
 }
 
 void GamePicker::PlayExtra() {
     MenuController* controller = menu.get();
     if (!controller || extraScene.empty()) return;
     controller->gameStartSceneName = extraScene;
-    controller->StartGame();
+    controller->StartGame(RandomSong());
     // The songs list keeps starting the card's main scene.
     Select();
+}
+
+void GamePicker::PointAtLastPick(MenuController& menu, const std::vector<GameEntry>& games) {
+    const GameEntry* game = FindGame(lastScene_);
+    if (!game && !games.empty()) game = &games.front();
+    if (!game) return;
+    menu.gameStartSceneName = game->scene;
+    menu.gameStartSceneNameHard = game->hardScene.empty() ? game->scene : game->hardScene;
+}
+
+void SongListNote::OnEnable() {
+    const MenuController* controller = menu.get();
+    Text* text = txt.get();
+    if (!controller || !text) return;
+    if (const GameEntry* game = FindGame(controller->gameStartSceneName))
+        text->text = fmt::format("Any song for {}, in normal or hard mode", game->title);
+}
+
+void LoadingTip::OnEnable() {
+    const MenuController* controller = menu.get();
+    Text* text = txt.get();
+    if (!controller || !text) return;
+    const GameEntry* game = FindGame(controller->lastSceneName);
+    if (!game) return;
+    const bool extra = controller->lastSceneName == game->extra.scene;
+    text->text = extra && !game->extra.howToPlay.empty() ? game->extra.howToPlay : game->howToPlay;
 }
 
 void GamePages::Show(int page) {
@@ -46,6 +85,8 @@ void GamePages::Show(int page) {
     for (int i = 0; i < count; ++i)
         if (GameObject* p = pages[size_t(i)].get()) p->SetActive(i == current_);
     if (Text* t = label.get()) t->text = fmt::format("{} / {}", current_ + 1, count);
+    if (Button* b = previousButton.get()) b->interactable = current_ > 0;
+    if (Button* b = nextButton.get()) b->interactable = current_ < count - 1;
 }
 
 void GamePages::Start() {

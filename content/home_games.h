@@ -7,6 +7,7 @@
 #include "engine/core/object.h"
 #include "engine/math/vector.h"
 
+class Button;
 class GameObject;
 class MenuController;
 class RectTransform;
@@ -14,8 +15,12 @@ class Text;
 
 namespace content {
 
-/// A Home card's Play and Hard buttons: they point the menu at the card's game, then start it.
-/// The songs list starts the game picked last (the first game until one is picked).
+struct GameEntry;
+
+/// A Home card's Play and Hard buttons: they point the menu at the card's game, then start it
+/// with a song of the game's choosing (a random one; the Songs panel's rows pick one). The
+/// game picked last is kept for the run, so the songs list starts it, also after Home is built
+/// again (the first game of the catalogue until one is picked).
 class GamePicker : public Component {
   public:
     Ref<MenuController> menu;
@@ -28,6 +33,34 @@ class GamePicker : public Component {
     void Play();
     void PlayHard();
     void PlayExtra();
+
+    /// Points `menu` at the game picked last, or at the catalogue's first game before any pick.
+    static void PointAtLastPick(MenuController& menu, const std::vector<GameEntry>& games);
+    /// Forgets the pick (a fresh run; the tests).
+    static void ForgetPick() { lastScene_.clear(); }
+
+  private:
+    static inline std::string lastScene_;
+};
+
+/// The Songs panel's note: which game its rows start (the menu's `gameStartSceneName`),
+/// written each time the panel shows.
+class SongListNote : public Component {
+  public:
+    Ref<MenuController> menu;
+    Ref<Text> txt;
+
+    void OnEnable() override;
+};
+
+/// The loading screen's tip: the how-to line of the game being loaded (the catalogue line of
+/// the menu's `lastSceneName`), written each time the loading panel shows.
+class LoadingTip : public Component {
+  public:
+    Ref<MenuController> menu;
+    Ref<Text> txt;
+
+    void OnEnable() override;
 };
 
 /// Home's list of games, a page of cards at a time: a sideways finger drag over the list, the
@@ -38,6 +71,9 @@ class GamePages : public Component {
     /// The area a drag starts in.
     Ref<RectTransform> area;
     Ref<Text> label;
+    /// The page buttons: each looks, and is, disabled where there is no page to turn to.
+    Ref<Button> previousButton;
+    Ref<Button> nextButton;
     /// Screen pixels of sideways travel that turn the page.
     float dragPixels = 80;
 

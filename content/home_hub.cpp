@@ -51,9 +51,6 @@ void GameCard(GameObject* page, const GameEntry& entry, Vector2 at, MenuControll
     const float textRight = extra ? -300.0f : -150.0f;
     look::Label(look::Node(card, "About", {0, 0}, {1, 1}, {140, 38}, {textRight, -60}),
                 entry.howToPlay, 21, look::kInkSoft, TextAnchor::UPPER_LEFT);
-    GameObject* cardBest = look::Node(card, "Best", {0, 0}, {1, 0}, {140, 8}, {-150, 36});
-    Text* cardBestText = look::Label(cardBest, "", 21, look::kAccent, TextAnchor::MIDDLE_LEFT);
-    cardBest->AddComponent<BestScores>()->txt = cardBestText;
     auto* picker = card->AddComponent<GamePicker>();
     picker->menu = menu;
     picker->scene = entry.scene;
@@ -81,10 +78,7 @@ void GameCard(GameObject* page, const GameEntry& entry, Vector2 at, MenuControll
 /// next slot. Points the menu at the first game.
 std::vector<GameObject*> GameCardPages(GameObject* games, MenuController* menu, MenuTheme* theme) {
     const std::vector<GameEntry>& catalogue = Catalogue();
-    if (!catalogue.empty()) {
-        menu->gameStartSceneName = catalogue[0].scene;
-        menu->gameStartSceneNameHard = catalogue[0].hardScene;
-    }
+    GamePicker::PointAtLastPick(*menu, catalogue);
     const int gameCount = static_cast<int>(catalogue.size());
     const int pageCount = std::max(1, (gameCount + kCardsPerPage - 1) / kCardsPerPage);
     std::vector<GameObject*> pages;
@@ -118,6 +112,10 @@ GameObject* BuildHubPanel(GameObject* screen, MenuController* menu, MenuTheme* t
 
     // Components and values
     look::Label(gamesCaption, "Games", 32, look::kInkSoft, TextAnchor::MIDDLE_LEFT);
+    GameObject* allBest = look::Node(gamesCaption, "Best", {0.25f, 0}, {1, 1});
+    auto* allBestScores = allBest->AddComponent<BestScores>();
+    allBestScores->prefix = "All games: best";
+    allBestScores->txt = look::Label(allBest, "", 24, look::kAccent, TextAnchor::MIDDLE_RIGHT);
     Text* pageLabel = look::Label(pageRow, "", 28, look::kInkSoft);
     look::Label(hubFooter, "Pick a song under Songs, or let the game choose one.", 28,
                 look::kInkSoft);
@@ -131,6 +129,8 @@ GameObject* BuildHubPanel(GameObject* screen, MenuController* menu, MenuTheme* t
     pager->label = pageLabel;
     previousPage->onClick.AddListener(pager, &GamePages::Previous);
     nextPage->onClick.AddListener(pager, &GamePages::Next);
+    pager->previousButton = previousPage;
+    pager->nextButton = nextPage;
     // One page needs no turning.
     for (GameObject* o : {pageRow, previousPage->gameObject(), nextPage->gameObject()})
         o->SetActive(pages.size() > 1);

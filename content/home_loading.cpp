@@ -1,13 +1,15 @@
+#include "content/home_games.h"
 #include "content/home_panels.h"
 #include "content/look.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/core/menu_controller.h"
 #include "game/core/scene_transition.h"
 
 namespace content {
 
-SceneTransition* BuildLoadingPanel(GameObject* screen) {
+SceneTransition* BuildLoadingPanel(GameObject* screen, MenuController* menu) {
     // Objects
     GameObject* loading = look::Node(screen, "Loading Panel", {0, 0}, {1, 1});
     GameObject* loadingShade = look::Node(loading, "Shade", {0, 0}, {1, 1});
@@ -24,12 +26,14 @@ SceneTransition* BuildLoadingPanel(GameObject* screen) {
     fill->fillMethod = Image::FillMethod::HORIZONTAL;
     fill->fillAmount = 0;
     look::Label(loadingLabel, "Loading\u2026", 52, look::kInk);
-    look::Label(loadingTip, "Each hit turns the wedge around.", 30, look::kInkSoft);
+    auto* tip = loadingTip->AddComponent<LoadingTip>();
+    tip->txt = look::Label(loadingTip, "", 30, look::kInkSoft);
     auto* transition = loading->AddComponent<SceneTransition>();
     loading->SetActive(false);
 
     // References
     transition->loadingPanel = loading;
+    tip->menu = menu;
     return transition;
 }
 

@@ -44,7 +44,8 @@ SettingsPanel BuildSettingsPanel(GameObject* screen, MenuController* menu);
 /// Draws the song mode switch's two pictures, kept for the run (see `PrepareHomePictures`).
 void PrepareSwitchPictures();
 
-/// The loading panel over everything while a game scene loads; starts hidden.
-SceneTransition* BuildLoadingPanel(GameObject* screen);
+/// The loading panel over everything while a game scene loads, with the loading game's how-to
+/// line as its tip; starts hidden.
+SceneTransition* BuildLoadingPanel(GameObject* screen, MenuController* menu);
 
 }  // namespace content

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "content/home_games.h"
 #include "content/home_panels.h"
 #include "content/library.h"
 #include "content/look.h"
@@ -54,7 +55,9 @@ GameObject* BuildSongsPanel(GameObject* screen, MenuController* menu) {
     const std::vector<Ref<SongInfo>>& songs = library::Songs();
     GameObject* panel = Panel(screen, "Songs Panel", "Pick a song");
     GameObject* note = look::Box(panel, "Note", {0.5f, 0.795f}, {670, 44});
-    look::Label(note, "Any song, in normal or hard mode", 30, look::kInkSoft);
+    auto* songsFor = note->AddComponent<SongListNote>();
+    songsFor->txt = look::Label(note, "Any song, in normal or hard mode", 30, look::kInkSoft);
+    songsFor->menu = menu;
     // One row per song, by number, then the random pick: a number past the list.
     const int rows = static_cast<int>(songs.size()) + 1;
     for (int i = 0; i < rows; ++i)

@@ -1,7 +1,11 @@
+#include <cmath>
+
 #include "content/library.h"
 #include "content/scenes.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
+#include "engine/math/mathf.h"
+#include "engine/platform/settings_store.h"
 #include "game/core/ad_initializer.h"
 #include "game/core/game_data.h"
 #include "game/services/screen_record.h"
@@ -21,7 +25,9 @@ void BuildKeepers() {
 
     auto* normal = sfx->AddComponent<AudioSource>();
     normal->playOnAwake = false;
-    normal->volume = 0.75f;
+    // The player's own volume, kept in the settings since the last run; 0.75 until one is set.
+    const float stored = SettingsStore::GetFloat(SFXManager::kVolumeKey, 0.75f);
+    normal->volume = std::isfinite(stored) ? Mathf::Clamp01(stored) : 0.75f;
     auto* soft = sfx->AddComponent<AudioSource>();
     soft->playOnAwake = false;
     soft->volume = 0.35f;

@@ -1,10 +1,13 @@
 #include "content/bots/autoplay.h"
 
+#include <vector>
+
 #include "content/catalogue.h"
 #include "content/content.h"
 #include "engine/audio/audio_settings.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
@@ -63,14 +66,32 @@ void AutoplayBot::InMainMenu() {
         framesOnScreen_ = 0;
 }
 
-const GameEntry* AutoplayBot::NextGame(bool& hard) const {
+const GameEntry* AutoplayBot::NextGame(bool& hard, bool& extra) const {
     const auto& games = Catalogue();
     if (games.empty()) return nullptr;
-    const GameEntry* next = FindGame(fixedGame_);
-    // From the title: every game in turn, normal then hard; a fixed game alternates its modes.
-    if (!next) next = &games[size_t(startsFromHome_ / 2) % games.size()];
-    hard = startsFromHome_ % 2 == 1 && !next->hardScene.empty();
-    return next;
+    hard = false;
+    extra = false;
+    if (const GameEntry* fixed = FindGame(fixedGame_)) {
+        // A fixed game alternates its modes; a fixed further scene is always that scene.
+        extra = fixedGame_ == fixed->extra.scene;
+        hard = !extra && startsFromHome_ % 2 == 1 && !fixed->hardScene.empty();
+        return fixed;
+    }
+    // From the title: every scene of every game in turn, normal, hard, then the further one.
+    struct Step {
+        const GameEntry* game;
+        bool hard, extra;
+    };
+    std::vector<Step> tour;
+    for (const GameEntry& g : games) {
+        tour.push_back({&g, false, false});
+        if (!g.hardScene.empty()) tour.push_back({&g, true, false});
+        if (!g.extra.scene.empty()) tour.push_back({&g, false, true});
+    }
+    const Step& step = tour[size_t(startsFromHome_) % tour.size()];
+    hard = step.hard;
+    extra = step.extra;
+    return step.game;
 }
 
 bool AutoplayBot::RunSync() {
@@ -112,7 +133,8 @@ void AutoplayBot::InHome() {
     if (RunSync()) return;
     if (framesOnScreen_ <= thinkFrames) return;
     bool hard = false;
-    const GameEntry* next = NextGame(hard);
+    bool extra = false;
+    const GameEntry* next = NextGame(hard, extra);
     if (!next) return;
     GameObject* card = GameObject::Find(next->title + " Card");
     if (!card) {
@@ -120,7 +142,6 @@ void AutoplayBot::InHome() {
         if (Press("Home Screen/Hub Panel/Games/Next Button")) framesOnScreen_ = thinkFrames / 2;
         return;
     }
-    const bool extra = !fixedGame_.empty() && fixedGame_ == next->extra.scene;
     const char* name = extra ? "Extra Button" : hard ? "Hard Button" : "Play Button";
     Transform* button = card->transform()->Find(name);
     if (button && PressObject(button->gameObject())) {
@@ -144,6 +165,10 @@ void AutoplayBot::InGame() {
             gameOverCounted_ = true;
             ++gamesOverSeen_;
             framesOnScreen_ = 0;
+            // One line a game, for tools/game_lengths.py: how long it lasted and what it scored.
+            Log::Info("Autoplay: {} over after {:.2f} s, score {}",
+                      SceneManager::GetActiveScene().name, Time::time - gameStart_,
+                      GameManager::currentScore);
         }
         if (framesOnScreen_ <= 2 * thinkFrames) return;
         const bool home = gamesOverSeen_ % 3 == 0;

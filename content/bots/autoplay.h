@@ -18,12 +18,12 @@ struct GameEntry;
 /// Plays the game for `--autoplay` the way a player would: it looks at the screen (the scene's
 /// objects and the game's state) and acts through the input module, a frame before its input is
 /// read. From the title it goes to Home and starts every game of the catalogue in turn, each in
-/// normal then hard mode; started in a game scene (`--scene`), it keeps to that game. In a game
-/// the game's own bot (`GameEntry::makeBot`) plays for about 45 seconds of game time, then the
-/// countdown runs out; on the game-over panel it replays, and goes home every third time. It
-/// closes adverts after looking at them for a while. Started in Home (`--scene Home`), it first
-/// runs the Settings panel's Sync, tapping on each click as it is heard, then goes back and
-/// plays the tour as from the title.
+/// normal then hard mode, then its further scene if it has one; started in a game scene
+/// (`--scene`), it keeps to that game. In a game the game's own bot (`GameEntry::makeBot`) plays
+/// for about 45 seconds of game time, then the countdown runs out; on the game-over panel it
+/// replays, and goes home every third time. It closes adverts after looking at them for a while.
+/// Started in Home (`--scene Home`), it first runs the Settings panel's Sync, tapping on each click
+/// as it is heard, then goes back and plays the tour as from the title.
 class AutoplayBot : public EngineModule {
   public:
     /// Seconds of game time it plays each game before it stops.
@@ -53,8 +53,8 @@ class AutoplayBot : public EngineModule {
     /// The Sync run: open Settings, start a round, tap along, go back. True while it runs.
     bool RunSync();
     void InGame();
-    /// The game and mode that Home should start next.
-    const GameEntry* NextGame(bool& hard) const;
+    /// The game, and which of its scenes, that Home should start next.
+    const GameEntry* NextGame(bool& hard, bool& extra) const;
 
     InputModule* input_ = nullptr;
     int sceneHandle_ = 0;

@@ -7,6 +7,7 @@
 #include "content/library.h"
 #include "content/look.h"
 #include "content/modules.h"
+#include "content/rig/first_game_coach.h"
 #include "content/scenes.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
@@ -251,9 +252,9 @@ void AddGameScreen(GameScene& scene) {
     GameObject* timeBack = look::Box(hud, "Time Back", {0.5f, 1}, {670, 30}, {0, -196});
     GameObject* timeFill = look::Box(hud, "Time Fill", {0.5f, 1}, {660, 20}, {0, -196});
     GameObject* lives =
-        scene.setup.showLives ? look::Box(hud, "Lives", {1, 1}, {180, 44}, {-110, -150}) : nullptr;
+        scene.setup.showLives ? look::Box(hud, "Lives", {1, 1}, {240, 44}, {-140, -150}) : nullptr;
     GameObject* cards =
-        scene.setup.showCards ? look::Box(hud, "Cards", {1, 1}, {180, 44}, {-110, -240}) : nullptr;
+        scene.setup.showCards ? look::Box(hud, "Cards", {1, 1}, {240, 44}, {-140, -240}) : nullptr;
 
     // Components and values
     look::Label(scoreCaption, "SCORE", 26, look::kInkSoft, TextAnchor::LOWER_LEFT);
@@ -275,6 +276,12 @@ void AddGameScreen(GameScene& scene) {
     auto* timer = timeFill->AddComponent<TimerUI>();
     timer->highColor = look::kSecondary;
     timer->lowColor = look::kWarning;
+    // Each counter says what it counts.
+    for (GameObject* counter : {lives, cards})
+        if (counter)
+            look::Label(look::Node(counter, "Caption", {0, 0}, {1, 1}),
+                        counter == lives ? "LIVES" : "CARDS", 24, look::kInkSoft,
+                        TextAnchor::MIDDLE_LEFT);
     if (lives) {
         auto* livesUi = lives->AddComponent<LivesUI>();
         livesUi->textElement = look::Label(lives, "", 30, look::kInk, TextAnchor::MIDDLE_RIGHT);
@@ -296,6 +303,7 @@ void AddGameScreen(GameScene& scene) {
 
     scene.screen = screen;
     scene.hud = hud;
+    AddFirstGameCoach(scene);
 }
 
 void FinishGameScene(GameScene& scene) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/content.h"
+#include "content/home_games.h"
 #include "content/modules.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
@@ -24,6 +25,7 @@ class ContentTest : public GameTest {
         content::RegisterScenes();
         Random::InitState(7);
         MusicRandomizer::loadedSong = 0;
+        content::GamePicker::ForgetPick();
     }
 
     bool Load(const std::string& scene) { return engine.LoadFirstScene(scene); }

@@ -75,7 +75,8 @@ TEST_F(ScenesTest, GameScenesPlayTheSongWithItsLyricsAndAFullRing) {
 
         auto* ring = GameObject::Find("Ring")->GetComponent<UITextGroup>();
         EXPECT_GE(ring->allTexts.size(), 8u);
-        EXPECT_EQ(ring->LetterCount(), 2) << "the first word has two letters";
+        EXPECT_EQ(ring->LetterCount(), hard ? 4 : 2)
+            << "the first word has two letters, four in hard mode";
 
         auto* song = GameObject::Find("Music")->GetComponent<AudioSource>();
         const SongInfo* chosen = library::Songs()[1].get();

@@ -18,6 +18,7 @@
 #include "game/games/cards/card.h"
 #include "game/games/cards/card_manager.h"
 #include "game/games/cards/match_handler.h"
+#include "game/lyrics/lyric_bounds.h"
 #include "game/lyrics/lyric_display.h"
 #include "game/lyrics/lyric_node.h"
 #include "game/lyrics/lyric_particle.h"
@@ -39,9 +40,12 @@ constexpr Vector3 kGridMiddle{3, 0, 6};
 // Where the camera looks: beyond the middle, so that the grid sits low on the screen, clear
 // of the HUD.
 constexpr Vector3 kLookAt{3, 0, 9};
-// A knocked cap gives back two seconds: caps come every 1.5 s at first and faster later, so a
-// player who keeps up gains time, while a grid left to fill up lets the countdown run out.
-constexpr int kSecondsPerCap = 2;
+// A knocked cap gives back an eleventh of the limit (a second in normal mode): less than the
+// first intervals between caps, so even a player who knocks off every cap loses time until
+// the caps come once a second, and one who falls behind runs out. Hard mode gives a little
+// less of its shorter limit, which only the quickest outlast for half a minute.
+constexpr float kCapsPerLimit = 11;
+constexpr float kCapsPerLimitHard = 8;
 
 /// Hands the song's lyric sheet and tempo to the `LyricNode` beside it as the scene wakes: the
 /// song is picked (at random, if the menu chose none) only as the scene is created, after it
@@ -164,6 +168,11 @@ void BuildCards(const std::string& scene, bool hardMode) {
     popDisplay->multiplier = 2.6f;
     auto* rise = popUp->AddComponent<LyricParticle>();
     rise->speed = 3;
+    // Over the grid, not past its sides, and gone before the HUD.
+    auto* popBounds = popUp->AddComponent<LyricBounds>();
+    popBounds->xMin = 1.5f;
+    popBounds->xMax = 4.5f;
+    popBounds->yMax = 7;
     popBack->transform()->localPosition = {0.03f, -0.03f, 0.01f};
     for (GameObject* o : {popBack, popFront}) {
         auto* mesh = o->AddComponent<TextMesh>();
@@ -191,8 +200,8 @@ void BuildCards(const std::string& scene, bool hardMode) {
     tile->cap = cap;
     tile->rend = card->GetComponent<MeshRenderer>();
     tile->anim = pose;
-    PlayReward* reward = rig.AddReward(PlayReward::Gift::SECONDS);
-    reward->seconds = kSecondsPerCap;
+    PlayReward* reward = rig.AddReward(PlayReward::Gift::FRACTION_OF_LIMIT);
+    reward->divisor = hardMode ? kCapsPerLimitHard : kCapsPerLimit;
     tile->onCapOff.AddListener(reward, &PlayReward::Give);
     tile->onCapOff.AddListener(tile, &Card::Jump);
     tile->onCapOff.AddListener(sounds, &SoundHandler::PlaySoftSFX, std::string("Action"));

@@ -11,6 +11,7 @@ GameEntry ClimbingGame() {
     e.howToPlay = "Slide past the rising cubes and land on the platforms.";
     e.scene = "Climbing";
     e.hardScene = "ClimbingHard";
+    e.gesture = Gesture::DRAG_SIDEWAYS;
     e.build = BuildClimbing;
     e.drawCardArt = DrawClimbingCard;
     e.makeBot = [] { return std::unique_ptr<GameBot>(std::make_unique<ClimbingBot>()); };

@@ -106,6 +106,8 @@ void BuildClimbing(const std::string& scene, bool hardMode) {
 
     runner->tag = "Player";
     auto* body = runner->AddComponent<Rigidbody>();
+    // The runner flies: it hovers where the platforms leave it instead of sinking between them.
+    body->useGravity = false;
     body->freezeRotation = true;
     body->lockPosition.z = true;
     body->continuousCollision = true;
@@ -187,12 +189,18 @@ void BuildClimbing(const std::string& scene, bool hardMode) {
     spawner->randTextures =
         Stripes(look::kPrimary, Color::Rgb255(255, 140, 170), look::kWarning, 5);
     spawner->loveWords = LoveWords();
+    // A fair start: the first cubes come at once and every stretch is four batches (the first
+    // landing doubles it, as ever), so the first platform arrives after about seven seconds,
+    // before even hard mode's countdown runs out for a runner that touched every cube.
+    spawner->spawnTime = 0.5f;
+    EnemyCubeSpawner::baseSpawnLimit = 4;
 
     look::Label(hint, "Drag to slide past the cubes", 24, look::kInkSoft);
 
     FinishGameScene(rig);
 
     // References
+    tracking->target = runner;
     fly->anim = anim;
     player->gm = rig.rules;
     player->anim = anim;

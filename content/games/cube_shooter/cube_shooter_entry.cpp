@@ -11,6 +11,7 @@ GameEntry CubeShooterGame() {
     e.howToPlay = "Swipe up a lane to shatter its cube before it hits home.";
     e.scene = "CubeShooter";
     e.hardScene = "CubeShooterHard";
+    e.gesture = Gesture::SWIPE_UP;
     e.build = BuildCubeShooter;
     e.drawCardArt = DrawCubeShooterCard;
     e.makeBot = [] { return std::unique_ptr<GameBot>(std::make_unique<CubeShooterBot>()); };

@@ -23,6 +23,7 @@
 #include "game/games/cube_shooter/cube_approach.h"
 #include "game/games/cube_shooter/cuber.h"
 #include "game/games/cube_shooter/cuber_piece.h"
+#include "game/games/cube_shooter/cuber_ramp.h"
 #include "game/games/cube_shooter/cuber_spawner.h"
 #include "game/games/shared/center_drag.h"
 #include "game/music/music_timing.h"
@@ -179,8 +180,18 @@ void BuildCubeShooter(const std::string& scene, bool hardMode) {
         Transform* t = laneMarks[i]->transform();
         t->SetParent(lanes->transform(), false);
         t->localPosition = {float(i) - 3.5f, 0.01f, (kSpawnZ + kHomeZ) / 2};
-        t->localScale = {0.05f, 0.02f, kSpawnZ - kHomeZ};
-        laneMarks[i]->GetComponent<MeshRenderer>()->material.color = look::kCardLight;
+        // Wide and bright enough to read as lanes all the way to the far end.
+        t->localScale = {0.09f, 0.02f, kSpawnZ - kHomeZ};
+        auto* laneLook = laneMarks[i]->GetComponent<MeshRenderer>();
+        laneLook->material.color = {look::kAccent.r, look::kAccent.g, look::kAccent.b, 0.55f};
+        laneLook->material.lit = false;
+    }
+    // The lyric line rides with the camera above the far field, where it reads at a size a
+    // phone shows; on the ground it would lie too far off.
+    if (GameObject* groundLyrics = GameObject::Find("Ground Lyrics")) {
+        groundLyrics->transform()->SetParent(rig.camera->transform(), false);
+        groundLyrics->transform()->localPosition = {0, 2.2f, 9};
+        groundLyrics->transform()->localRotation = Quaternion::identity();
     }
     firingBox->transform()->localPosition = {0, 0.01f, (-6 + BulletSpawner::kFarEdge) / 2};
     firingBox->transform()->localScale = {8, 0.02f, -BulletSpawner::kFarEdge + 6};
@@ -218,6 +229,13 @@ void BuildCubeShooter(const std::string& scene, bool hardMode) {
     cuberSpawner->item = "cube";
     cuberSpawner->scorePillar = "rowLine";
     auto* onBar = cubes->AddComponent<GameEventListener>();
+    // The ramp: a step every eight rows (four in hard mode), each a cube more a row and a
+    // faster game; in hard mode each step also takes two seconds off the limit, so that the
+    // countdown, which a hit on every cube keeps full at first, wins within a minute.
+    cuberSpawner->threshold = hardMode ? 4 : 8;
+    auto* ramp = cubes->AddComponent<CuberRamp>();
+    ramp->startRound = hardMode ? 1 : 0;
+    ramp->limitCutPerStep = hardMode ? 2 : 0;
 
     bullets->transform()->localPosition = {0, kCubeHeight, -5};
     auto* bulletSpawner = bullets->AddComponent<BulletSpawner>();
@@ -242,8 +260,11 @@ void BuildCubeShooter(const std::string& scene, bool hardMode) {
     onSwipe->Response.AddListener(bulletSpawner, &BulletSpawner::RequestBullet);
     dragInput->swipeEvent = SwipeChannel();
     dragInput->target = bullets->transform();
+    ramp->spawner = cuberSpawner;
+    // A hit gives back a quarter of the limit (in hard mode, 40 per cent: at the start more than
+    // a bar of the slowest song), so a hit on every cube keeps the countdown going.
     PlayReward* reward = rig.AddReward(PlayReward::Gift::FRACTION_OF_LIMIT);
-    reward->divisor = 4;
+    reward->divisor = hardMode ? 2.5f : 4;
     cubeTemplate->GetComponent<Cuber>()->onBulletHit.AddListener(reward, &PlayReward::Give);
     // The bar listener is input too: no rows come while the game is paused or over.
     rig.gate->gameInput = {dragInput, onBar};

@@ -14,6 +14,7 @@ GameEntry LapRacingGame() {
     e.howToPlay = "Drag across lanes to take the boosts.";
     e.scene = "LapRacing";
     e.hardScene = "LapRacingHard";
+    e.gesture = Gesture::DRAG_SIDEWAYS;
     e.build = BuildLapRacing;
     e.drawCardArt = DrawLapRacingCard;
     e.makeBot = [] {
@@ -22,7 +23,8 @@ GameEntry LapRacingGame() {
             return std::unique_ptr<GameBot>(std::make_unique<StraightTrackBot>());
         return std::unique_ptr<GameBot>(std::make_unique<LapRacingBot>());
     };
-    e.extra = {"StraightTrack", "Free drive", BuildStraightTrack};
+    e.extra = {"StraightTrack", "Free drive", BuildStraightTrack,
+               "Push on and steer down the road; pass the shadow cars to keep going."};
     return e;
 }
 

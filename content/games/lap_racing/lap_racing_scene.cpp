@@ -77,12 +77,13 @@ FinishLine* BuildFinishLine(Color bannerColor) {
 
     // Components and values
     // Across the track at angle 0, deep enough along it that the car has fully left the
-    // line before a shadow starts behind it.
+    // line, with room to spare, before a shadow starts behind it at the line's middle: half of
+    // it (2.2) and the car's half length (0.8) leave 1.4 between the two cars.
     finish->transform()->localPosition = {(kInner + kOuter) / 2, 0.5f, 0};
     finish->transform()->SetEulerAngles({0, 0, 0});
     auto* finishTrigger = finish->AddComponent<BoxCollider>();
     finishTrigger->isTrigger = true;
-    finishTrigger->size = {kOuter - kInner + 0.6f, 2, 3};
+    finishTrigger->size = {kOuter - kInner + 0.6f, 2, 4.4f};
     auto* line = finish->AddComponent<FinishLine>();
     line->item = "shadow";
     bannerText->transform()->SetParent(finish->transform(), false);
@@ -342,11 +343,13 @@ void BuildLapRacing(const std::string& scene, bool hardMode) {
             boosts->lyrics = lyricSpawner;
         }
     }
-    // Rewards: a lap gives back half the limit, a boost a second; the take also lets a lyric
-    // rise from the tile.
-    line->onPlayerEntry.AddListener(rig.AddReward(PlayReward::Gift::FRACTION_OF_LIMIT),
-                                    &PlayReward::Give);
+    // Rewards: a lap gives back half the limit, a boost a second (in hard mode a quarter of the
+    // limit and nothing); the take also lets a lyric rise from the tile.
+    PlayReward* lapReward = rig.AddReward(PlayReward::Gift::FRACTION_OF_LIMIT);
+    lapReward->divisor = hardMode ? 4 : 2;
+    line->onPlayerEntry.AddListener(lapReward, &PlayReward::Give);
     PlayReward* boostReward = rig.AddReward(PlayReward::Gift::SECONDS);
+    boostReward->seconds = hardMode ? 0 : 1;  // in hard mode only the laps give time
     pools.tile->onTaken.AddListener(boostReward, &PlayReward::Give);
     pools.tile->onTaken.AddListener(pools.tile, &BoostTile::SpawnLyrics);
     rig.gate->gameInput = {drag};

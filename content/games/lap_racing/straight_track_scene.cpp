@@ -19,6 +19,7 @@
 #include "game/core/play_gate.h"
 #include "game/games/lap_racing/car_controller.h"
 #include "game/games/lap_racing/road_progress.h"
+#include "game/games/lap_racing/touch_steer.h"
 #include "game/services/camera_tracking.h"
 
 namespace content {
@@ -140,7 +141,8 @@ void BuildStraightTrack(const std::string& scene) {
     cameraObject->transform()->SetEulerAngles({18, 0, 0});
     auto* follow = cameraObject->AddComponent<CameraTracking>();
     follow->trackingOn = true;
-    follow->smoothSpeed = 0.1f;
+    // A quarter of the way a frame: close enough behind a pushed car that it stays in view.
+    follow->smoothSpeed = 0.25f;
     if (GameObject* equalizer = GameObject::Find("Equalizer")) {
         equalizer->transform()->SetParent(cameraObject->transform(), false);
         equalizer->transform()->localPosition = {0, -4, 40};
@@ -154,7 +156,10 @@ void BuildStraightTrack(const std::string& scene) {
 
     auto* progress = rules->AddComponent<RoadProgress>();
     progress->roadEnd = kRoadEnd;
-    look::Label(hint, "Space pushes the car on, the arrows steer it", 24, look::kInkSoft);
+    // Touch (or the mouse): a tap in the middle pushes on, a finger held at a side steers.
+    auto* touch = rules->AddComponent<TouchSteer>();
+    look::Label(hint, "Tap the middle to push on, hold a side to steer (or Space and the arrows)",
+                24, look::kInkSoft);
 
     FinishGameScene(rig);
 
@@ -166,7 +171,8 @@ void BuildStraightTrack(const std::string& scene) {
     // A car passed gives back half the limit.
     progress->onPass.AddListener(rig.AddReward(PlayReward::Gift::FRACTION_OF_LIMIT),
                                  &PlayReward::Give);
-    rig.gate->gameInput = {player};
+    touch->car = player;
+    rig.gate->gameInput = {player, touch};
 }
 
 }  // namespace content

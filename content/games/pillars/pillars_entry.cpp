@@ -11,6 +11,7 @@ GameEntry PillarsGame() {
     e.howToPlay = "Steer the light between pillars landing on the beat.";
     e.scene = "Pillars";
     e.hardScene = "PillarsHard";
+    e.gesture = Gesture::DRAG;
     e.build = BuildPillars;
     e.drawCardArt = DrawPillarsCard;
     e.makeBot = [] { return std::unique_ptr<GameBot>(std::make_unique<PillarsBot>()); };

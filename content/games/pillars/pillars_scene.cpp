@@ -13,6 +13,7 @@
 #include "game/games/pillars/pillar_move.h"
 #include "game/games/pillars/pillar_spawner.h"
 #include "game/games/pillars/score_pillar_reward.h"
+#include "game/games/shared/bar_reward.h"
 #include "game/games/shared/center_drag.h"
 #include "game/games/shared/soul_controller.h"
 #include "game/music/music_timing.h"
@@ -150,6 +151,7 @@ void BuildPillars(const std::string& scene, bool hardMode) {
     spawner->item = "Pillar";
     spawner->scorePillar = "ScorePillar";
     spawner->radius = 4;
+    spawner->threshold = hardMode ? 4 : 8;
 
     auto* dragInput = drag->AddComponent<CenterDrag>();
     // The soul runs towards the finger and stops when it lifts.
@@ -170,14 +172,19 @@ void BuildPillars(const std::string& scene, bool hardMode) {
 
     FinishGameScene(rig);
 
-    // Rewards: every row dodged gives three seconds, more than a bar of any song, so only a
-    // hit ends a good game; the last life lost ends it at once.
-    PlayReward* rowDodged = rig.AddReward(PlayReward::Gift::SECONDS);
-    rowDodged->seconds = 3;
+    // Rewards: in normal mode every row dodged gives three seconds, more than a bar of any
+    // song, so only a hit ends a good game; the last life lost ends it at once. Hard mode steps
+    // up every four rows and gives a row's dodge 80 per cent of a bar at any tempo, so that even
+    // a flawless run loses time bar by bar.
+    PlayReward* rowDodged = hardMode ? nullptr : rig.AddReward(PlayReward::Gift::SECONDS);
+    if (rowDodged) rowDodged->seconds = 3;
+    BarReward* rowDodgedHard = hardMode ? rig.game->AddComponent<BarReward>() : nullptr;
+    if (rowDodgedHard) rowDodgedHard->bars = 0.8f;
 
     // References
     mover->gm = rig.rules;
     gateReward->reward = rowDodged;
+    gateReward->barReward = rowDodgedHard;
     spawner->pooler = pooler;
     spawner->timing = rig.music->GetComponent<MusicTiming>();
     dragInput->target = soul->transform();

@@ -11,6 +11,7 @@ GameEntry PushTilesGame() {
     e.howToPlay = "Swipe toward the next tile. A wrong swipe ends it.";
     e.scene = "PushTiles";
     e.hardScene = "PushTilesHard";
+    e.gesture = Gesture::SWIPE;
     e.build = BuildPushTiles;
     e.drawCardArt = DrawPushTilesCard;
     e.makeBot = [] { return std::unique_ptr<GameBot>(std::make_unique<PushTilesBot>()); };

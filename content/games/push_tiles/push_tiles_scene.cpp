@@ -21,6 +21,7 @@
 #include "game/games/push_tiles/pusher.h"
 #include "game/games/push_tiles/swipe_input.h"
 #include "game/games/push_tiles/tile_counter.h"
+#include "game/games/shared/limit_follows_speed.h"
 #include "game/lyrics/lyric_display.h"
 #include "game/lyrics/lyric_node.h"
 #include "game/lyrics/lyric_spawner.h"
@@ -174,8 +175,9 @@ void BuildPushTiles(const std::string& scene, bool hardMode) {
 
     // Components and values
     auto* camera = rig.camera->transform();
-    camera->localPosition = {0, 5.2f, -4.4f};
-    camera->SetEulerAngles({46, 0, 0});
+    // Steep enough that a tile straight ahead shows beyond the cube rather than behind it.
+    camera->localPosition = {0, 6.2f, -3.4f};
+    camera->SetEulerAngles({58, 0, 0});
     auto* tracking = rig.camera->gameObject()->AddComponent<CameraTracking>();
     tracking->trackingOn = true;
     tracking->smoothSpeed = 0.06f;
@@ -235,6 +237,9 @@ void BuildPushTiles(const std::string& scene, bool hardMode) {
     link->node = lines;
     pushGrid->pooler = pools;
     pushGrid->gm = rig.rules;
+    // Hard mode: each path's countdown is half the mode's limit (over the speed factor, as
+    // every path's is), so the long paths of a fast game outrun even quick swipes.
+    if (hardMode) rig.game->AddComponent<LimitFollowsSpeed>()->share = 0.5f;
     pushGrid->playerCube = cube->GetComponent<PushCube>();
     pushGrid->swipe = channel;
     pushGrid->lyrics = lines;

@@ -14,6 +14,7 @@
 #include "game/core/play_gate.h"
 #include "game/games/rising_letters/letter_node.h"
 #include "game/games/rising_letters/letter_spawner.h"
+#include "game/games/shared/limit_follows_speed.h"
 #include "game/services/object_pooler.h"
 #include "game/services/timer.h"
 #include "game/words/word_generator.h"
@@ -84,8 +85,12 @@ void BuildRisingLetters(const std::string& scene, bool hardMode) {
     // The lyric line runs near the camera, just above the word panel.
     GameObject::Find("Lyrics")->transform()->localPosition = {0, -1.3f, -13};
 
-    // The equalizer stands low, so that its bars grow up behind the column.
-    GameObject::Find("Equalizer")->transform()->localPosition = {0, -8, 0};
+    // The equalizer stands low, so that its bars grow up behind the column, and faint, so that
+    // the glowing letter, in the bars' own warm colours, stands out in front of them.
+    GameObject* equalizer = GameObject::Find("Equalizer");
+    equalizer->transform()->localPosition = {0, -8, 0};
+    for (MeshRenderer* bar : equalizer->GetComponentsInChildren<MeshRenderer>())
+        bar->material.color.a = 0.3f;
     // Behind the equalizer, which stands at depth 30.
     wall->transform()->localPosition = {0, 3, 40};
     wall->transform()->SetEulerAngles({-90, 0, 0});
@@ -105,7 +110,7 @@ void BuildRisingLetters(const std::string& scene, bool hardMode) {
     auto* timer = spawnerObject->AddComponent<Timer>();
     auto* spawner = spawnerObject->AddComponent<LetterSpawner>();
     spawner->spawnSpeed = 1;
-    spawner->xLimit = 4;
+    spawner->xLimit = 5.5f;  // the screen's width, so fewer letters overlap
 
     look::Card(panel, {640, 170}, 36, look::kCard);
     look::Label(caption, "YOUR WORD", 24, look::kInkSoft);
@@ -122,6 +127,10 @@ void BuildRisingLetters(const std::string& scene, bool hardMode) {
     spawner->timer = timer;
     spawner->generator = generator;
     spawner->gm = rig.rules;
+    // Hard mode: the countdown's limit is 70 per cent of the rules' and shrinks as the game
+    // speeds up, and with it the time a finished word gives back, until even quick hands run
+    // out.
+    if (hardMode) rig.game->AddComponent<LimitFollowsSpeed>()->share = 0.7f;
     spawner->lastWord = wordText;
     rig.gate->gameInput = {spawner};
 }

@@ -11,6 +11,7 @@ GameEntry SoulFlightGame() {
     e.howToPlay = "Fly the soul past the blocks; its mate mirrors you.";
     e.scene = "SoulFlight";
     e.hardScene = "SoulFlightHard";
+    e.gesture = Gesture::DRAG;
     e.build = BuildSoulFlight;
     e.drawCardArt = DrawSoulFlightCard;
     e.makeBot = [] { return std::unique_ptr<GameBot>(std::make_unique<SoulFlightBot>()); };

@@ -14,6 +14,7 @@
 #include "engine/ui/text.h"
 #include "game/core/game_manager.h"
 #include "game/core/play_gate.h"
+#include "game/games/shared/bar_reward.h"
 #include "game/games/shared/center_drag.h"
 #include "game/games/shared/soul_controller.h"
 #include "game/games/soul_flight/mate_controller.h"
@@ -174,8 +175,9 @@ void BuildSoulFlight(const std::string& scene, bool hardMode) {
         mesh->color = o == lineFront ? look::kAccent : look::kInkDark;
     }
     auto* lineDisplay = line->AddComponent<LyricDisplay>();
-    lineDisplay->textSize = 48;
-    lineDisplay->multiplier = 1.4f;
+    // Large enough to read from the far end, where a line first shows.
+    lineDisplay->textSize = 64;
+    lineDisplay->multiplier = 1.8f;
     line->AddComponent<SoulDrift>();
 
     auto* pooler = flight->AddComponent<ObjectPooler>();
@@ -204,10 +206,18 @@ void BuildSoulFlight(const std::string& scene, bool hardMode) {
     }
     mate->main = soul->GetComponent<Collider>();
     centerDrag->target = soul->transform();
-    // Each star taken gives back a quarter of the countdown's limit.
-    PlayReward* reward = rig.AddReward(PlayReward::Gift::FRACTION_OF_LIMIT);
-    reward->divisor = 4;
-    starDrift->onTouch.AddListener(reward, &PlayReward::Give);
+    // Each star taken gives back a quarter of the countdown's limit; in hard mode, where the
+    // rows come twice a bar, 43 per cent of a bar at any tempo, so that even catching every
+    // star loses a little time each bar.
+    if (hardMode) {
+        auto* reward = rig.game->AddComponent<BarReward>();
+        reward->bars = 0.43f;
+        starDrift->onTouch.AddListener(reward, &BarReward::Give);
+    } else {
+        PlayReward* reward = rig.AddReward(PlayReward::Gift::FRACTION_OF_LIMIT);
+        reward->divisor = 4;
+        starDrift->onTouch.AddListener(reward, &PlayReward::Give);
+    }
     spawner->pooler = pooler;
     lineDisplay->front = lineFront->GetComponent<TextMesh>();
     lineDisplay->back = lineBack->GetComponent<TextMesh>();

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "content/games/word_circle/score_chime.h"
 #include "content/games/word_circle/word_circle.h"
 #include "content/library.h"
 #include "content/look.h"
@@ -15,6 +16,7 @@
 #include "game/core/play_gate.h"
 #include "game/games/word_circle/ui_text_group.h"
 #include "game/games/word_circle/ui_word_circle.h"
+#include "game/services/sound_handler.h"
 #include "game/words/word_generator.h"
 
 namespace content {
@@ -74,6 +76,9 @@ void BuildWordCircle(const std::string& scene, bool hardMode) {
     wheelImage->fillOrigin = static_cast<int>(Image::Origin360::RIGHT);
     wheelImage->fillClockwise = true;
     auto* circle = wheel->AddComponent<UIWordCircle>();
+    // A hit is heard: the effect the rising letters' taken letter plays.
+    auto* chime = wheel->AddComponent<ScoreChime>();
+    auto* chimeSound = wheel->AddComponent<SoundHandler>();
     look::Fill(hub, look::kBackground)->sprite = look::Disc();
     look::Label(wordCaption, "YOUR WORD", 24, look::kInkSoft);
     Text* wordText = look::Label(word, "", 56, look::kAccent);
@@ -100,8 +105,12 @@ void BuildWordCircle(const std::string& scene, bool hardMode) {
     circle->grouping = letters;
     circle->generator = generator;
     circle->gm = rig.rules;
+    // Hard mode starts at four letters: with its shorter countdown the wedge soon has too far
+    // to turn to the next letter, however well it is tapped.
+    if (hardMode) rig.rules->currentWordLength = 4;
     letters->word = wordText;
     letters->lastWord = lastText;
+    chime->handler = chimeSound;
     rig.gate->gameInput = {circle};
 }
 

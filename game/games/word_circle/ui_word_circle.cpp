@@ -52,12 +52,16 @@ bool UIWordCircle::IsInsideAngle(float angleToCheck, float referenceAngle) const
            angleToCheck <= referenceAngle + currentAngle / 2;
 }
 
+bool UIWordCircle::CoversAngle(float t, float s) const {
+    return IsInsideAngle(t, s) || IsInsideAngle(t + 360.0f, s) || IsInsideAngle(t - 360.0f, s);
+}
+
 bool UIWordCircle::IsCurrentIndex() const {
     const UITextGroup* ring = grouping.get();
     if (!ring || ring->LetterCount() == 0) return false;
     const float t = 360.0f / static_cast<float>(ring->LetterCount()) *
                     static_cast<float>(ring->GetNextLetterIndex());
-    return IsInsideAngle(t, GetScaledRotation());
+    return CoversAngle(t, GetScaledRotation());
 }
 
 bool UIWordCircle::WouldHitNextFrame(float marginDegrees) const {
@@ -72,7 +76,7 @@ bool UIWordCircle::WouldHitNextFrame(float marginDegrees) const {
         if (r < 0) r += 360.0f;
         float s = (r + (r - currentAngle)) * 0.5f;
         if (s < 0) s += 360.0f;
-        return IsInsideAngle(t, s);
+        return CoversAngle(t, s);
     };
     return hits(next - marginDegrees) && hits(next) && hits(next + marginDegrees);
 }

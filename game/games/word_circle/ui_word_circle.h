@@ -53,7 +53,8 @@ class UIWordCircle : public Component {
     float GetAngleFromDivisions(int divisions) const;
     /// Within half a wedge of `referenceAngle`, both ends included.
     bool IsInsideAngle(float angleToCheck, float referenceAngle) const;
-    /// The tap test: the next letter's angle lies in the wedge [r - w, r].
+    /// The tap test: the next letter's angle lies in the wedge [r - w, r], read round the
+    /// circle, so a wedge across 0 degrees covers a letter there as it is drawn.
     bool IsCurrentIndex() const;
     /// Whether a tap read in the next frame, after one more turn, would take the next letter,
     /// with `marginDegrees` to spare on both sides of the wheel's position then (for the bot).
@@ -75,6 +76,11 @@ class UIWordCircle : public Component {
     void Update() override;
 
   private:
+    /// `IsInsideAngle` for the letter at `t` a whole turn either way too: the wedge centre `s`
+    /// is folded into [0, 360), so a wedge that spans 0 has its centre near 360 while the
+    /// letter it covers sits at 0.
+    bool CoversAngle(float t, float s) const;
+
     /// The divisions of the current word length, within the cap.
     int Divisions() const;
     bool CheckReferences();

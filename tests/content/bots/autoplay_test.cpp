@@ -35,7 +35,8 @@ TEST_F(AutoplayTest, LooksAtAnAdvertBeforeClosingIt) {
 
 // A game that ends while its bot holds a finger down (a drag cut short) still gets its Replay.
 TEST_F(AutoplayTest, LiftsAFingerLeftDownWhenTheGameEnds) {
-    engine.AddModule<content::AutoplayBot>();
+    // The game bot sits out, so that no tap of its own lifts the finger first.
+    engine.AddModule<content::AutoplayBot>()->playSeconds = 0;
     GameData::adsCounter = 1;  // no advert at this game over
     ASSERT_TRUE(Load("WordCircle"));
     Frames(5);
@@ -50,9 +51,9 @@ TEST_F(AutoplayTest, LiftsAFingerLeftDownWhenTheGameEnds) {
     EXPECT_EQ(SceneManager::GetActiveScene().name, "WordCircle");
 }
 
-// From the title the bot starts every game of the catalogue, normal then hard, replaying twice
-// and going home at every third game over.
-TEST_F(AutoplayTest, FromTheTitleItStartsEveryGameInBothModes) {
+// From the title the bot starts every scene of the catalogue, normal, hard, then a further scene,
+// replaying twice and going home at every third game over.
+TEST_F(AutoplayTest, FromTheTitleItStartsEveryGameInBothModesAndItsFurtherScene) {
     auto* bot = engine.AddModule<content::AutoplayBot>();
     bot->playSeconds = 1;
     ASSERT_TRUE(Load("BasicMainMenu"));
@@ -60,6 +61,7 @@ TEST_F(AutoplayTest, FromTheTitleItStartsEveryGameInBothModes) {
     for (const content::GameEntry& g : content::Catalogue()) {
         expected.push_back(g.scene);
         if (!g.hardScene.empty()) expected.push_back(g.hardScene);
+        if (!g.extra.scene.empty()) expected.push_back(g.extra.scene);
     }
     std::vector<std::string> fromHome;
     std::string last = "BasicMainMenu";

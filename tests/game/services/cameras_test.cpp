@@ -243,6 +243,52 @@ TEST_F(CameraTest, FollowersCopyTheTargetAfterTheFrame) {
     EXPECT_EQ(entity->transform()->rotation(), Quaternion::identity());
 }
 
+// A raised or lowered target counts with its height: the circle's side comes from the whole
+// position, so the horizontal distance shrinks.
+TEST_F(CameraTest, CircleWithATargetOffTheGround) {
+    CameraTrackingCircle* circle = nullptr;
+    Scene([&] {
+        circle = cam->AddComponent<CameraTrackingCircle>();
+        circle->target = target;
+        circle->mode = CameraTrackingCircle::TrackingMode::CIRCLE;
+        circle->smoothSpeed = 1;  // straight to the goal
+    });
+    struct Case {
+        Vector3 target, goal;
+    } const cases[] = {
+        {{8, 6, 0}, {8, kCameraStart.y, 0}},
+        {{0, -8, 6}, {0, kCameraStart.y, 6}},
+        {{3, 0, 4}, {6, kCameraStart.y, 8}},
+    };
+    for (const Case& c : cases) {
+        target->transform()->SetPosition(c.target);
+        Frames(1);
+        ExpectNear(cam->transform()->position(), c.goal);
+    }
+}
+
+// The lock reads its parent's world turn, which a nested parent takes from its own parent.
+TEST_F(CameraTest, LockRotationUnderATurnedNestedParent) {
+    GameObject* middle = nullptr;
+    GameObject* child = nullptr;
+    Scene([&] {
+        middle = GameObject::Create("Middle");
+        middle->transform()->SetParent(target->transform());
+        child = GameObject::Create("Child");
+        child->transform()->SetParent(middle->transform());
+        child->AddComponent<LockRotation>();
+    });
+    for (Vector3 e : {Vector3{0, 0, 90}, Vector3{0, 0, -60}, Vector3{20, 0, 40}}) {
+        target->transform()->SetRotation(Quaternion::Euler(e));
+        middle->transform()->localRotation = Quaternion::Euler(0, 0, 30);
+        Frames(1);
+        const float qz = middle->transform()->rotation().z;
+        EXPECT_NE(qz, middle->transform()->localRotation.z);
+        const Quaternion want = Quaternion::AngleAxis(-qz, Vector3::forward());
+        EXPECT_NEAR(Quaternion::Angle(child->transform()->rotation(), want), 0, 0.01f);
+    }
+}
+
 TEST_F(CameraTest, LockRotationStaysWithinADegreeOfLevel) {
     GameObject* child = nullptr;
     Scene([&] {

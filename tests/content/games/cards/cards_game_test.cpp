@@ -88,7 +88,7 @@ TEST_F(CardsGameTest, ScriptedGameFromTheFirstCapToGameOver) {
         }
     }
     ASSERT_TRUE(Showing("Game Over Panel")) << "the countdown ended the game";
-    EXPECT_GT(frames, 60 * 25) << "knocked caps kept the game going past 20 s";
+    EXPECT_GT(frames, 60 * 21) << "knocked caps kept the game going past 20 s";
     EXPECT_LT(frames, 60 * 40) << "and then the countdown ran out";
     EXPECT_GE(fewestUncapped, 14) << "no cap stayed long while the player tapped";
     EXPECT_TRUE(sawPopUp) << "taps float lyric lines";

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
 
+#include "content/bots/autoplay.h"
 #include "engine/core/transform.h"
 #include "engine/platform/files.h"
 #include "engine/render/camera.h"
+#include "engine/render/screen.h"
 #include "engine/ui/text.h"
 #include "game/core/game_data.h"
 #include "game/core/game_manager.h"
@@ -55,7 +58,7 @@ TEST_F(ClimbingGameTest, ScriptedGameFromTheFirstCubeToGameOver) {
     EXPECT_GT(frames, 60 * 45) << "good play kept the game going";
     EXPECT_LT(frames, 60 * 70) << "and it ended soon after the player let go";
     EXPECT_GE(landings, 2);
-    EXPECT_EQ(EnemyCubeSpawner::spawnLimit, 8 << landings);
+    EXPECT_EQ(EnemyCubeSpawner::spawnLimit, 4 << landings);
     EXPECT_GE(GameManager::maxLives, 2);
     const int score = GameManager::currentScore;
     EXPECT_GT(score, 10);
@@ -75,15 +78,44 @@ TEST_F(ClimbingGameTest, ScriptedGameFromTheFirstCubeToGameOver) {
     EXPECT_TRUE(card->Find("Replay Button")->gameObject()->activeInHierarchy());
 }
 
-// Standing still: the cubes take the only life and the countdown ends the game quickly.
-TEST_F(ClimbingGameTest, HardModeWithoutAPlayerEndsWithinSeconds) {
-    ASSERT_TRUE(Load("ClimbingHard"));
-    int frames = 0;
-    for (; frames < 60 * 60 && !Showing("Game Over Panel"); ++frames)
+// Standing still, in either mode: the first platform still comes in time to land on, so the
+// player sees what landing does, and then the cubes and the countdown end the game.
+TEST_F(ClimbingGameTest, AnIdleRunnerLandsBeforeTheCountdownEnds) {
+    for (const char* scene : {"Climbing", "ClimbingHard"}) {
+        GameManager::ResetClassState();
+        ASSERT_TRUE(Load(scene));
         Frames(1);
-    ASSERT_TRUE(Showing("Game Over Panel"));
-    EXPECT_LT(frames, 60 * 20);
-    EXPECT_TRUE(GameManager::isHardMode);
-    EXPECT_EQ(GameData::highScore, 0);
-    EXPECT_EQ(GameData::highScoreHard, GameManager::currentScore);
+        auto* player = GameObject::Find("Runner")->GetComponent<PlayerController>();
+        int landings = 0;
+        player->landed.AddListener([&] { ++landings; });
+        int frames = 0;
+        for (; frames < 60 * 90 && !Showing("Game Over Panel"); ++frames)
+            Frames(1);
+        ASSERT_TRUE(Showing("Game Over Panel")) << scene;
+        EXPECT_GE(landings, 1) << scene;
+        EXPECT_EQ(GameManager::isHardMode, std::string(scene) == "ClimbingHard");
+    }
+}
+
+// The runner hovers where the platforms leave it and the camera follows it: over a long game
+// it never leaves the screen.
+TEST_F(ClimbingGameTest, TheRunnerStaysOnScreen) {
+    engine.AddModule<content::AutoplayBot>()->playSeconds = 1000;
+    ASSERT_TRUE(Load("Climbing"));
+    Frames(1);
+    Transform* runner = GameObject::Find("Runner")->transform();
+    int landings = 0;
+    runner->GetComponent<PlayerController>()->landed.AddListener([&] { ++landings; });
+    float lowest = 1;
+    float highest = 0;
+    for (int f = 0; f < 60 * 90 && GameManager::gamesOver == 0; ++f) {
+        Frames(1);
+        const Vector3 at = Camera::main()->WorldToScreenPoint(runner->position());
+        const float share = at.y / float(Screen::height());
+        lowest = std::min(lowest, share);
+        highest = std::max(highest, share);
+    }
+    EXPECT_GE(landings, 3);
+    EXPECT_GT(lowest, 0.15f) << "the runner sank out of sight";
+    EXPECT_LT(highest, 0.85f);
 }

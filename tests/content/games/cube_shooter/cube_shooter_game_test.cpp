@@ -15,6 +15,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/user_data.h"
 #include "game/games/cube_shooter/cuber.h"
+#include "game/games/cube_shooter/cuber_spawner.h"
 #include "tests/content/content_fixture.h"
 
 namespace {
@@ -100,6 +101,49 @@ TEST_F(CubeShooterGameTest, TheBotShootsForAboutAMinuteThenLetsTheGameEnd) {
     }
     EXPECT_GT(gamesOverAt, 60 * 45) << "it plays for about 45 seconds first";
     EXPECT_GE(GameData::highScore, 15);
+    EXPECT_EQ(Log::ErrorCount(), 0);
+}
+
+// The game ramps on its own: over a long game of good play the rows grow and the speed factor
+// rises, every eight rows; good play keeps the countdown going.
+TEST_F(CubeShooterGameTest, RowsGrowAndTheGameSpeedsUpOverALongGame) {
+    engine.AddModule<content::AutoplayBot>()->playSeconds = 1000;
+    ASSERT_TRUE(Load("CubeShooter"));
+    Frames(1);
+    const float limit = GameManager::timeLimit;
+    int most = 0;
+    for (int f = 0; f < 60 * 110 && GameManager::gamesOver == 0; ++f) {
+        Frames(1);
+        most = std::max(most, CuberSpawner::currentRound);
+    }
+    EXPECT_EQ(GameManager::gamesOver, 0) << "good play lives on in normal mode";
+    EXPECT_GE(most, 4) << "a step every eight rows of 2.5 s";
+    EXPECT_GT(GameManager::speedFactor, 1.15f);
+    EXPECT_FLOAT_EQ(GameManager::timeLimit, limit);
+    EXPECT_EQ(Log::ErrorCount(), 0);
+}
+
+// Hard mode steps every four rows and each step cuts the limit, so the same good play that a
+// normal game lives on runs out of time there, after a while and with points on the board.
+TEST_F(CubeShooterGameTest, HardModeRampsFasterAndItsCountdownWins) {
+    engine.AddModule<content::AutoplayBot>()->playSeconds = 1000;
+    GameManager::isHardMode = true;  // as the menu leaves it, for hard mode's first limit
+    ASSERT_TRUE(Load("CubeShooterHard"));
+    Frames(1);
+    const float limit = GameManager::timeLimit;
+    EXPECT_FLOAT_EQ(limit, 7.5f);
+    int most = 0;
+    int f = 0;
+    for (; f < 60 * 110 && GameManager::gamesOver == 0; ++f) {
+        Frames(1);
+        most = std::max(most, CuberSpawner::currentRound);
+    }
+    EXPECT_EQ(GameManager::gamesOver, 1);
+    EXPECT_GT(f, 60 * 20) << "a hit on every cube lives a while";
+    EXPECT_LT(f, 60 * 50);
+    EXPECT_GE(most, 3);
+    EXPECT_LT(GameManager::timeLimit, limit - 3);
+    EXPECT_GT(GameManager::currentScore, 10);
     EXPECT_EQ(Log::ErrorCount(), 0);
 }
 

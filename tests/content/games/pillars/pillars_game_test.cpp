@@ -6,6 +6,7 @@
 
 #include "content/bots/autoplay.h"
 #include "content/games/pillars/pillars.h"
+#include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/platform/files.h"
 #include "engine/ui/text.h"
@@ -87,10 +88,12 @@ TEST_F(PillarsGameTest, ScriptedGameFromTheFirstRowToGameOver) {
     EXPECT_TRUE(card->Find("Replay Button")->gameObject()->activeInHierarchy());
 }
 
-// Rows dodged give time: a minute of dodging outlasts the countdown many times over.
+// Rows dodged give time: in normal mode a minute of dodging outlasts the countdown many times
+// over; in hard mode, a dodge gives less than a bar, so the same bot's game ends sooner, with
+// points on the board.
 TEST_F(PillarsGameTest, AutoplayDodgesForAboutAMinuteThenLetsTheGameEnd) {
     engine.AddModule<content::AutoplayBot>();
-    ASSERT_TRUE(Load("PillarsHard"));
+    ASSERT_TRUE(Load("Pillars"));
     int gamesOverAt = -1;
     for (int f = 0; f < 60 * 90 && gamesOverAt < 0; ++f) {
         Frames(1);
@@ -98,7 +101,33 @@ TEST_F(PillarsGameTest, AutoplayDodgesForAboutAMinuteThenLetsTheGameEnd) {
     }
     ASSERT_GE(gamesOverAt, 0) << "the game ended once the bot stopped";
     EXPECT_GT(gamesOverAt, 60 * 40) << "it dodges for the bot's playing time";
-    EXPECT_GE(GameData::highScoreHard, 15);
+    EXPECT_GE(GameData::highScore, 15);
+    EXPECT_EQ(Log::ErrorCount(), 0);
+}
+
+TEST_F(PillarsGameTest, TheSameBotsHardGameEndsSooner) {
+    engine.AddModule<content::AutoplayBot>();
+    GameManager::isHardMode = true;  // as the menu leaves it, for hard mode's first limit
+    ASSERT_TRUE(Load("PillarsHard"));
+    // The replayed game, which starts as one from the menu does: with the song's bars already
+    // running (the scene that starts the program waits for its song's second bar).
+    int handle = SceneManager::GetActiveScene().handle;
+    int replayedAt = -1;
+    int gamesOverAt = -1;
+    for (int f = 0; f < 60 * 150 && gamesOverAt < 0; ++f) {
+        Frames(1);
+        if (SceneManager::GetActiveScene().handle != handle) {
+            handle = SceneManager::GetActiveScene().handle;
+            replayedAt = f;
+        }
+        if (GameManager::gamesOver > 1) gamesOverAt = f;
+    }
+    ASSERT_GE(replayedAt, 0);
+    ASSERT_GE(gamesOverAt, 0);
+    const int length = gamesOverAt - replayedAt;
+    EXPECT_GT(length, 60 * 15) << "a flawless run lives a while";
+    EXPECT_LT(length, 60 * 40) << "and runs out of time well before the bot stops";
+    EXPECT_GE(GameManager::currentScore, 5);
     EXPECT_EQ(Log::ErrorCount(), 0);
 }
 

@@ -72,11 +72,13 @@ TEST_F(PushTilesGameTest, ScriptedGameFromTheFirstPathToAWrongSwipe) {
 }
 
 // With nobody playing, the countdown ends the game after its 7.5 s in hard mode.
+// Hard mode gives a path half the mode's limit: 3.75 s for the first.
 TEST_F(PushTilesGameTest, HardModeEndsWhenTheCountdownRunsOut) {
     ASSERT_TRUE(Load("PushTilesHard"));
-    Frames(60 * 7);
+    Frames(210);
     EXPECT_FALSE(Showing("Game Over Panel"));
-    Frames(60);
+    EXPECT_FLOAT_EQ(GameManager::timeLimit, 3.75f);
+    Frames(30);
     EXPECT_TRUE(Showing("Game Over Panel"));
     EXPECT_TRUE(GameManager::isHardMode);
 }

@@ -71,8 +71,11 @@ TEST_F(RisingLettersGameTest, ScriptedGameFromTheFirstWordToGameOver) {
     EXPECT_EQ(Log::ErrorCount(), 0);
 }
 
-TEST_F(RisingLettersGameTest, TheBotSpellsWordsForAboutAMinuteThenLetsTheHardGameEnd) {
+// In hard mode the countdown's limit shrinks as the game speeds up: the bot spells words for
+// half a minute and more, and then even its quick hands run out of time.
+TEST_F(RisingLettersGameTest, TheBotSpellsWordsUntilTheHardGamesShrinkingLimitEndsIt) {
     auto* bot = engine.AddModule<content::AutoplayBot>();
+    GameManager::isHardMode = true;  // as the menu leaves it, for hard mode's first limit
     ASSERT_TRUE(Load("RisingLettersHard"));
     int gamesOverAt = -1;
     for (int f = 0; f < 60 * 70 && gamesOverAt < 0; ++f) {
@@ -80,7 +83,9 @@ TEST_F(RisingLettersGameTest, TheBotSpellsWordsForAboutAMinuteThenLetsTheHardGam
         if (GameManager::gamesOver > 0) gamesOverAt = f;
     }
     ASSERT_GE(GameManager::gamesOver, 1);
-    EXPECT_GT(gamesOverAt, 60 * 45) << "it plays for about 45 seconds first";
+    EXPECT_GT(gamesOverAt, 60 * 25);
+    EXPECT_LT(gamesOverAt, 60 * 45) << "before the bot's playing time is up";
+    EXPECT_LT(GameManager::timeLimit, 7.5f / 2) << "the limit followed the speed factor";
     EXPECT_GE(GameData::highScoreHard, 40);
     EXPECT_EQ(GameData::highScore, 0);
     EXPECT_GT(bot->taps(), 40);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -152,7 +153,9 @@ TEST_F(CardsTest, GridLayoutAndCameraForEachCardCount) {
         int made;
         Vector3 camera;
     };
-    const Case cases[] = {{16, 16, {3, 9, -11}}, {5, 6, {3, 9, -13}}, {1, 2, {1, 3, -4}}};
+    // 20 cards are five rows of four: the camera backs off for the rows, not the columns.
+    const Case cases[] = {
+        {16, 16, {3, 9, -11}}, {5, 6, {3, 9, -13}}, {1, 2, {1, 3, -4}}, {20, 20, {3, 12, -15}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.requested);
         Load(c.requested);
@@ -274,6 +277,22 @@ TEST_F(CardsTest, PassiveListKeepsEachIndexOnceAndSpawnCapNeedsAnUncappedCard) {
     EXPECT_EQ(Capped(), (std::vector<int>{4}));
     manager->SpawnCap();  // nothing left to cap
     EXPECT_EQ(Capped(), (std::vector<int>{4}));
+}
+
+// A cap lands on any uncapped card, the first and the last of the list included.
+TEST_F(CardsTest, ACapCanLandOnEveryUncappedCard) {
+    Load();
+    std::set<int> capped;
+    for (int i = 0; i < 60; ++i) {
+        manager->passiveCardList = {1, 7, 9};
+        manager->SpawnCap();
+        ASSERT_EQ(manager->passiveCardList.size(), 2u);
+        for (int card : {1, 7, 9})
+            if (std::find(manager->passiveCardList.begin(), manager->passiveCardList.end(), card) ==
+                manager->passiveCardList.end())
+                capped.insert(card);
+    }
+    EXPECT_EQ(capped, (std::set<int>{1, 7, 9}));
 }
 
 // A tap on a capped card counts a hit and floats the recent lyric line; the hit that reaches

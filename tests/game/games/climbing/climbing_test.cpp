@@ -101,6 +101,20 @@ TEST_F(ClimbingTest, DepthGrowsEveryTwoPlatformsAndXStaysInTheBand) {
     }
 }
 
+// A new game's spawner starts the limit again from its base, whatever the last game left.
+TEST_F(ClimbingTest, ASpawnersStartResetsTheSpawnLimitToItsBase) {
+    struct Case {
+        int base, left;
+    } const cases[] = {{8, 64}, {4, 1 << 20}, {8, 0}};
+    for (const Case& c : cases) {
+        EnemyCubeSpawner::baseSpawnLimit = c.base;
+        EnemyCubeSpawner::spawnLimit = c.left;
+        LoadFirst("Spawner", [&] { MakeSpawner(); });
+        Frames(1);
+        EXPECT_EQ(EnemyCubeSpawner::spawnLimit, c.base) << c.left;
+    }
+}
+
 TEST_F(ClimbingTest, AStretchSendsItsBatchesThenOnePlatformThenRests) {
     EnemyCubeSpawner* spawner = MakeSpawner();
     Frames(1);

@@ -118,6 +118,44 @@ TEST_F(BulletTest, PassingTheFarLimitCostsAPointDownToZero) {
     }
 }
 
+// The far limit counts as passed from exactly its depth on.
+TEST_F(BulletTest, ABulletExactlyAtTheFarLimitIsRemoved) {
+    struct Case {
+        float z;
+        bool removed;
+    } const cases[] = {{45, true}, {44.99f, false}, {46, true}};
+    for (const Case& c : cases) {
+        GameManager::currentScore = 3;
+        CenterDrag::startInput = {0, 0, -2};
+        CenterDrag::moveVector = {0, 0, 1};
+        spawner->RequestBullet();
+        GameObject* bullet = Flying();
+        ASSERT_TRUE(bullet);
+        // Without a direction it stays where it is put.
+        bullet->GetComponent<BulletMove>()->direction = Vector3::zero();
+        bullet->transform()->SetPosition({0, 0.6f, c.z});
+        Frames(1);
+        EXPECT_EQ(!bullet->activeSelf(), c.removed) << c.z;
+        EXPECT_EQ(GameManager::currentScore, c.removed ? 2 : 3) << c.z;
+        bullet->SetActive(false);
+    }
+}
+
+// It spins by its direction times its speed times four, in degrees a second: straight ahead at
+// 10 units a second, 40 degrees a second about its forward axis.
+TEST_F(BulletTest, SpinsFourDegreesAUnitOfTravel) {
+    CenterDrag::startInput = {0, 0, -4};
+    CenterDrag::moveVector = {0, 0, 1};
+    spawner->RequestBullet();
+    GameObject* bullet = Flying();
+    ASSERT_TRUE(bullet);
+    Frames(30);
+    const Vector3 turned = bullet->transform()->localEulerAngles();
+    EXPECT_NEAR(turned.z, 20, 0.05f) << "half a second";
+    EXPECT_NEAR(turned.x, 0, 0.01f);
+    EXPECT_NEAR(turned.y, 0, 0.01f);
+}
+
 TEST_F(BulletTest, HangsWhileThePauseLastsAndWithoutADirection) {
     CenterDrag::startInput = {0, 0, -2};
     CenterDrag::moveVector = {0, 0, 1};

@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "game/core/game_manager.h"
+#include "game/games/cube_shooter/cuber_ramp.h"
 #include "game/games/cube_shooter/cuber_spawner.h"
 #include "game/services/object_pooler.h"
 #include "tests/game/core/game_fixture.h"
@@ -118,6 +121,39 @@ TEST_F(CuberSpawnerTest, SpawnPositionMovesOnlyXWithinTheRadius) {
         EXPECT_FLOAT_EQ(p.y, 1);
         EXPECT_FLOAT_EQ(p.z, 20);
     }
+}
+
+// The scene's ramp steps the rows up every `threshold` rows, from the round a game starts at,
+// speeds the game up and, where asked, cuts the limit, keeping what is left down to it.
+TEST_F(CuberSpawnerTest, TheRampStepsEveryThresholdRows) {
+    Build(4);
+    auto* ramp = spawner->gameObject()->AddComponent<CuberRamp>();
+    ramp->spawner = spawner;
+    ramp->startRound = 1;
+    ramp->limitCutPerStep = 2;
+    spawner->threshold = 4;
+    Frames(1);
+    EXPECT_EQ(CuberSpawner::currentRound, 1) << "the start round";
+    Time::time = 1000;
+    GameManager::timeLimit = 7.5f;
+    GameManager::timeStart = Time::time - 1;  // 6.5 s left
+    GameManager::speedFactor = 1;
+    for (int row = 1; row <= 3; ++row)
+        spawner->SpawnRow();
+    ramp->Update();
+    EXPECT_EQ(CuberSpawner::currentRound, 1) << "three rows are not a step";
+    spawner->SpawnRow();
+    ramp->Update();
+    EXPECT_EQ(CuberSpawner::currentRound, 2);
+    EXPECT_EQ(spawner->rowCounter, 0);
+    EXPECT_FLOAT_EQ(GameManager::speedFactor, 1.05f);
+    EXPECT_FLOAT_EQ(GameManager::timeLimit, 5.5f);
+    EXPECT_NEAR(GameManager::GetTimeLeft(), 5.5f, 1e-3f) << "6.5 left, down to the new limit";
+    GameManager::isPaused = true;
+    for (int row = 1; row <= 4; ++row)
+        spawner->SpawnRow();
+    ramp->Update();
+    EXPECT_EQ(CuberSpawner::currentRound, 2) << "no step while paused";
 }
 
 }  // namespace

@@ -124,6 +124,26 @@ TEST_F(BoostTileTest, TakingScoresPushesAndHandsOverAfterTheCarLeaves) {
     EXPECT_TRUE(next->IsOn());
 }
 
+// Driving over the tile again during its wait starts the wait again from the next leaving.
+TEST_F(BoostTileTest, ReenteringDuringTheWaitRestartsTheHandOver) {
+    Build();
+    Frames(1);
+    GameManager::speedFactor = 2;  // a wait of 0.25 s
+    BoostTile* tile = OutTile();
+    ASSERT_TRUE(tile);
+    const Vector3 at = tile->transform()->position();
+    CarTo(at);
+    CarTo(at + Vector3{3, 0, 0}, 1);
+    Frames(10);  // 0.18 s of the wait gone
+    CarTo(at, 2);
+    CarTo(at + Vector3{3, 0, 0}, 1);
+    Frames(10);
+    EXPECT_TRUE(tile->gameObject()->activeSelf()) << "0.2 s after the second leaving";
+    Frames(8);
+    EXPECT_FALSE(tile->gameObject()->activeSelf()) << "0.33 s after it";
+    EXPECT_EQ(GameManager::currentScore, 2) << "each entry is a take";
+}
+
 TEST_F(BoostTileTest, TilesGrowWithTheSpeedFactorWithinBounds) {
     Build();
     Frames(1);

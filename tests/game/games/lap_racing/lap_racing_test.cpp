@@ -84,6 +84,30 @@ TEST_F(LapRacingTest, TheCarRunsOnItsClampedLaneWithItsRightSideOutAndTheMarkerI
     EXPECT_EQ(car->timeCounter, 0);
 }
 
+// After its place on the circle, the car (and the middle-lane marker) rolls by `currentAngle`
+// about its forward axis.
+TEST_F(LapRacingTest, TheCarRollsAboutItsForwardAxis) {
+    auto* car = MakeCar<PlayerCarController>("Car", "Player");
+    GameObject* marker = GameObject::Create("Marker");
+    car->virtualPlayer = marker->transform();
+    Frames(1);
+    for (float roll : {0.0f, 30.0f, -45.0f}) {
+        car->currentAngle = roll;
+        car->timeCounter = 0.7f;
+        car->activeSpeed = 0;
+        Frames(1);
+        const Vector3 forward{-std::sin(0.7f), 0, std::cos(0.7f)};
+        for (Transform* t : {car->transform(), marker->transform()}) {
+            ExpectNear(t->forward(), forward);
+            EXPECT_NEAR(t->up().y, std::cos(roll * 0.017453292f), 1e-4f) << roll;
+            // Up and right stay square to each other.
+            EXPECT_NEAR(Vector3::Dot(t->up(), t->right()), 0, 1e-4f);
+            EXPECT_NEAR(std::fabs(t->right().y), std::fabs(std::sin(roll * 0.017453292f)), 1e-4f)
+                << roll;
+        }
+    }
+}
+
 TEST_F(LapRacingTest, DragBuildsFromItselfAndStopsTheCarWhichABoostOrEnablingRestores) {
     auto* car = MakeCar<PlayerCarController>("Car", "Player");
     Frames(1);
@@ -242,6 +266,36 @@ TEST_F(FinishLineTest, TheStartCountsAsTheFirstCrossingAndTheFirstShadowLeavesAf
     Frames(30);
     EXPECT_EQ(line->laps, 3);
     EXPECT_EQ(GameManager::currentScore, GameManager::specialScoreValue);
+}
+
+// The next shadow runs at 90 % of the speed the car has as it enters, whatever its base speed
+// and drag; a shadow entering the line counts a lap and starts again from angle 0.
+TEST_F(FinishLineTest, EntriesSetTheShadowSpeedAndSendShadowsBackToTheLine) {
+    Build();
+    Frames(2);
+    auto* carCollider = car->GetComponent<Collider>();
+    struct Case {
+        float baseSpeed, drag;
+    } const cases[] = {{2, 0}, {3, 0}, {5, 0.4f}, {0.5f, 0.9f}};
+    for (const Case& c : cases) {
+        car->baseSpeed = c.baseSpeed;
+        car->ResetSpeed();
+        car->dragForce = c.drag;
+        const float velocity = car->Velocity();
+        EXPECT_FLOAT_EQ(velocity, c.baseSpeed * GameManager::speedFactor * (1 - c.drag));
+        line->OnTriggerEnter(carCollider);
+        EXPECT_FLOAT_EQ(line->shadowSpeed, 0.9f * velocity) << c.baseSpeed;
+    }
+
+    GameObject* shadow = pooler->SpawnFromPool("shadow", {0, 0, -7.5f}, Quaternion::identity());
+    auto* s = shadow->GetComponent<ShadowCarController>();
+    for (float angle : {6.1f, 12.5f}) {
+        s->timeCounter = angle;
+        const int laps = s->laps;
+        line->OnTriggerEnter(shadow->GetComponent<Collider>());
+        EXPECT_EQ(s->timeCounter, 0) << angle;
+        EXPECT_EQ(s->laps, laps + 1);
+    }
 }
 
 TEST_F(FinishLineTest, OtherTagsChangeNothingAndAShadowTouchingTheCarTakesAllLives) {

@@ -8,11 +8,14 @@
 #include "engine/core/transform.h"
 #include "engine/input/input_module.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/text_mesh.h"
 #include "game/games/push_tiles/push_cube.h"
 #include "game/games/push_tiles/push_tile.h"
 #include "game/games/push_tiles/push_tile_grid.h"
 #include "game/games/push_tiles/pusher.h"
 #include "game/games/push_tiles/swipe_input.h"
+#include "game/lyrics/lyric_display.h"
+#include "game/lyrics/lyric_node.h"
 #include "game/music/vizualizer.h"
 #include "game/services/game_event.h"
 #include "game/services/game_event_listener.h"
@@ -43,7 +46,13 @@ GameObject* TileTemplate(const std::string& name) {
     auto* pusherLook = marker->AddComponent<MeshRenderer>();
     auto* pusher = marker->AddComponent<Pusher>();
     auto* viz = trail->AddComponent<Vizualizer>();
+    GameObject* words = GameObject::CreateTemplate("Words");
+    words->transform()->SetParent(tile->transform());
+    auto* wordsText = words->AddComponent<TextMesh>();
+    auto* display = words->AddComponent<LyricDisplay>();
     auto* t = tile->AddComponent<PushTile>();
+    display->front = wordsText;
+    t->lyrics = display;
     pusher->rend = pusherLook;
     t->pusher = pusher;
     t->baseRend = baseLook;
@@ -85,6 +94,8 @@ class PushTilesTest : public GameTest {
             grid->gm = gm;
             grid->playerCube = cube;
             grid->swipe = &channel;
+            lyricNode = GameObject::Create("Lyrics")->AddComponent<LyricNode>();
+            grid->lyrics = lyricNode;
             auto* listener = gridObject->AddComponent<GameEventListener>();
             listener->Event = &channel;
             listener->Response.AddListener(grid, &PushTileGrid::NextTile);
@@ -105,6 +116,7 @@ class PushTilesTest : public GameTest {
     SwipeLog* log = nullptr;
     PushCube* cube = nullptr;
     PushTileGrid* grid = nullptr;
+    LyricNode* lyricNode = nullptr;
 };
 
 TEST(SwipeDirection, LeansToTheVerticalAndNeedsMoreThanAPixel) {
@@ -192,6 +204,53 @@ TEST_F(PushTilesTest, PathsNeverDoubleBackWithinTwoSteps) {
             }
         }
     }
+}
+
+// Only the two steps before are excluded: a step may reverse the one three back, which is how
+// a path of nine tiles can come back onto its start.
+TEST_F(PushTilesTest, AStepMayReverseTheOneThreeBack) {
+    grid->tileCount = 9;
+    int threeBack = 0;
+    for (uint32_t seed = 0; seed < 100; ++seed) {
+        Random::InitState(seed);
+        grid->SpawnGrid();
+        for (size_t i = 3; i + 1 < grid->tiles.size(); ++i)
+            threeBack += static_cast<int>(grid->tiles[i]->swipeInput) ==
+                         PushTileGrid::ReverseOf(static_cast<int>(grid->tiles[i - 3]->swipeInput));
+    }
+    EXPECT_GT(threeBack, 0);
+}
+
+// Finished paths lay longer ones by the speed factor: six tiles after the first to the fourth,
+// seven after the fifth.
+TEST_F(PushTilesTest, TheTileCountsOfTheFirstFiveFinishedPaths) {
+    std::vector<int> counts;
+    for (int path = 0; path < 5; ++path) {
+        const size_t swipes = grid->tiles.size() - 1;
+        for (size_t k = 0; k < swipes; ++k)
+            Raise(grid->ExpectedSwipe());
+        counts.push_back(grid->tileCount);
+        EXPECT_EQ(int(grid->tiles.size()), grid->tileCount);
+    }
+    EXPECT_EQ(counts, (std::vector<int>{6, 6, 6, 6, 7}));
+}
+
+// A new path shows the latest lyric line on its first two tiles, and each tile that comes into
+// view as the cube moves on takes the line of that moment.
+TEST_F(PushTilesTest, TheLyricIsWrittenOnTheFirstTwoTilesAndEachTileAhead) {
+    auto words = [&](int i) { return grid->tiles[size_t(i)]->lyrics->front->text; };
+    grid->tileCount = 5;
+    lyricNode->recentLyric = "first line";
+    grid->SpawnGrid();
+    EXPECT_EQ(words(0), "first line");
+    EXPECT_EQ(words(1), "first line");
+    for (int i = 2; i < 5; ++i)
+        EXPECT_EQ(words(i), "") << i;
+    lyricNode->recentLyric = "second line";
+    Raise(grid->ExpectedSwipe());
+    EXPECT_EQ(words(2), "second line") << "the tile after the next, as it shows";
+    EXPECT_EQ(words(1), "first line");
+    EXPECT_EQ(words(3), "");
 }
 
 TEST_F(PushTilesTest, RightSwipesWalkThePathAndTheLastOneLaysANewOne) {

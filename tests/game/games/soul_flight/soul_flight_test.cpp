@@ -109,6 +109,19 @@ class FlightTest : public DragTest {
     int starsTaken = 0;
 };
 
+// The first four bars bring stars only; the fifth brings the first row of blocks.
+TEST_F(FlightTest, BlocksComeFromTheFifthBar) {
+    spawner->introBars = 4;
+    auto blocks = [] { return GameObject::FindGameObjectsWithTag("Obstacle").size(); };
+    for (int bar = 1; bar <= 4; ++bar) {
+        spawner->OnBar();
+        EXPECT_EQ(blocks(), 0u) << "bar " << bar;
+    }
+    EXPECT_GE(GameObject::FindGameObjectsWithTag("ScoreItem").size(), 1u) << "stars meanwhile";
+    spawner->OnBar();
+    EXPECT_GE(blocks(), 1u) << "bar 5";
+}
+
 TEST_F(FlightTest, ABarSendsRowsThatArriveOnTheClocksLines) {
     EXPECT_EQ(GameManager::maxLives, 3);
     EXPECT_EQ(GameManager::currentLives, 3);

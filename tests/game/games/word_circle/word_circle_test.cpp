@@ -192,14 +192,17 @@ TEST_F(WordCircleTest, TapWindowOfTheNextLetter) {
     StartWord(4);
     ASSERT_EQ(Letters(), "RAIN");
     ASSERT_FLOAT_EQ(circle->currentAngle, 90);
+    // The wedge covers [r - 90, r]: the first letter, at 0 degrees, is covered from r = 0 on,
+    // while the wedge's centre is still below 0 (folded to near 360).
     struct Case {
         int index;
         float rotation;
         bool hit;
     } const cases[] = {
-        {0, 30, false},    {0, 44.9f, false}, {0, 45, true},      {0, 60, true},     {0, 90, true},
-        {0, 90.1f, false}, {0, 300, false},   {0, 0, false},      {1, 89.9f, false}, {1, 90, true},
-        {1, 135, true},    {1, 180, true},    {1, 180.1f, false}, {1, 300, false},   {3, 315, true},
+        {0, 30, true},     {0, 44.9f, true},  {0, 45, true},  {0, 60, true},      {0, 90, true},
+        {0, 90.1f, false}, {0, 300, false},   {0, 0, true},   {0, 359, false},    {1, 89.9f, false},
+        {1, 90, true},     {1, 135, true},    {1, 180, true}, {1, 180.1f, false}, {1, 300, false},
+        {3, 315, true},    {3, 359.9f, true},
     };
     for (const Case& c : cases) {
         ring->currentLetterIndex = c.index;
