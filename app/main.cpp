@@ -41,8 +41,6 @@ void OnSignal(int) {
     stopRequested = 1;
 }
 
-constexpr double kHeadlessFrame = 1.0 / 60.0;
-
 struct Limits {
     std::optional<long> frames;
     std::optional<double> seconds;
@@ -138,7 +136,7 @@ int main(int argc, char** argv) {
     bool shotRequested = false;
     auto last = Clock::now();
     while (!stopRequested && !limits.Reached(report.frames, Time::unscaledTimeAsDouble)) {
-        double delta = kHeadlessFrame;
+        double delta = 1.0 / opt.fps;
         if (windowed) {
             // Window mode: real frame times, and the window's events feed the input module.
             if (!render->PumpEvents([](const SDL_Event& e) { FeedSdlInputEvent(e); })) break;

@@ -26,7 +26,7 @@ class RisingLettersBot : public GameBot {
     void Play(AutoplayBot& hands) override;
 
   private:
-    int lastTapFrame_ = -100;
+    double lastTapTick_ = -100;
 };
 
 }  // namespace content
