@@ -144,3 +144,40 @@ Module['laStorageSettled'] = function () {
     window.addEventListener(type, resume, true);
   });
 })();
+
+// A hidden page (another tab, an app switch, a call, a frozen or cached page) pauses the game as
+// its pause button does and its sound stops; shown again, the pause panel waits for the player
+// and the sound comes back (the song itself holds while the game is paused).
+(function () {
+  if (typeof document === 'undefined') return;
+  var away = false;
+  function audio() {
+    var sdl = Module['SDL2'];
+    return sdl && sdl.audioContext;
+  }
+  function tell(visible) {
+    if (runtimeInitialized) Module['ccall']('la_page_visible', null, ['number'], [visible ? 1 : 0]);
+  }
+  function hide() {
+    if (away) return;
+    away = true;
+    tell(false);
+    var ctx = audio();
+    if (ctx && ctx.state === 'running') ctx.suspend();
+  }
+  function show() {
+    if (!away || document.visibilityState !== 'visible') return;
+    away = false;
+    tell(true);
+    var ctx = audio();
+    if (ctx && ctx.state === 'suspended') ctx.resume();
+  }
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState === 'hidden') hide();
+    else show();
+  });
+  document.addEventListener('freeze', hide);
+  document.addEventListener('resume', show);
+  window.addEventListener('pagehide', hide);
+  window.addEventListener('pageshow', show);
+})();

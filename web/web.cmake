@@ -52,7 +52,7 @@ function(la_web_program target)
     ${target} PRIVATE
     -sWASM=1 -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=134217728 -sFORCE_FILESYSTEM=1 -lidbfs.js
-    -sEXPORTED_FUNCTIONS=_main,_la_web_report,_la_web_flush_failed
+    -sEXPORTED_FUNCTIONS=_main,_la_web_report,_la_web_flush_failed,_la_page_visible
     -sEXPORTED_RUNTIME_METHODS=FS,ccall,UTF8ToString
     -sENVIRONMENT=web
     # SDL's audio asks for two browser helpers by name; the file spares their names the shell.
