@@ -14,6 +14,7 @@ const types = {
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
   '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
 const gzipped = new Map(); // path -> { mtimeMs, body }
 
