@@ -62,7 +62,8 @@ var laSongCacheName = 'la-songs-' + (Module['laSongsVersion'] || 'dev');
 function laSongsStored() {
   laSongs.files.forEach(function (f) {
     FS.mkdirTree('/generated-assets/songs');
-    FS.writeFile('/generated-assets/songs/' + f.name, f.bytes);
+    // The file takes the bytes as they are: a song is held once, not copied.
+    FS.writeFile('/generated-assets/songs/' + f.name, f.bytes, { canOwn: true });
   });
   laSongs.files = [];
 }
