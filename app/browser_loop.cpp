@@ -12,6 +12,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/input/sdl_input.h"
+#include "engine/platform/app_focus.h"
 #include "engine/platform/assets.h"
 #include "engine/render/render_module.h"
 
@@ -63,6 +64,14 @@ void RunInBrowser(Engine& engine, RenderModule* render) {
     // 0 frames a second: the browser's frame callback paces the loop at the display's rate.
     emscripten_set_main_loop(Frame, 0, 1);
     std::abort();  // not reached: the call above never returns
+}
+
+/// The page's visibility (`web/pre.js`: visibilitychange, pagehide, freeze and their returns),
+/// between frames: hidden pauses a running game at once; shown again, the next frame's clock
+/// starts from now, so the time the page spent hidden is not played as one long frame.
+extern "C" EMSCRIPTEN_KEEPALIVE void la_page_visible(int visible) {
+    AppFocus::Set(visible != 0);
+    if (visible) Loop().last = Clock::now();
 }
 
 /// The page's test and figures: writes the run's report (as `--report` does at exit) to `path`

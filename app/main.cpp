@@ -41,8 +41,6 @@ void OnSignal(int) {
     stopRequested = 1;
 }
 
-constexpr double kHeadlessFrame = 1.0 / 60.0;
-
 struct Limits {
     std::optional<long> frames;
     std::optional<double> seconds;
@@ -95,6 +93,8 @@ struct RunMode {
     bool headless = false;
     bool autoplay = false;
     Limits limits;
+    /// A headless frame's fixed real step (`--fps`); a window takes real frame times.
+    double headlessFrame = 1.0 / 60;
 };
 
 /// The engine's modules, the clock games reseed from, and the bot when it plays.
@@ -103,6 +103,7 @@ RunMode SetUpEngine(Engine& engine, const Options& opt, uint32_t seed) {
     run.headless = opt.headless;
     AddEngineModules(engine, opt, run.headless);
     run.limits = {opt.frames, opt.seconds};
+    run.headlessFrame = 1.0 / opt.fps;
     run.autoplay = opt.autoplay;
     // Asked for a window but none could open: nobody can play, so the bot plays for a while.
     if (run.headless && !opt.headless && !run.autoplay) {
@@ -139,7 +140,7 @@ void RunFrames(Engine& engine, const RunMode& run, const std::string& screenshot
     bool shotRequested = false;
     auto last = Clock::now();
     while (!stopRequested && !run.limits.Reached(report.frames, Time::unscaledTimeAsDouble)) {
-        double delta = kHeadlessFrame;
+        double delta = run.headlessFrame;
         if (windowed) {
             // Window mode: real frame times, and the window's events feed the input module.
             if (!render->PumpEvents([](const SDL_Event& e) { FeedSdlInputEvent(e); })) break;

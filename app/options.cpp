@@ -20,6 +20,7 @@ const char* UsageText() {
            "  --data-dir DIR       persistent data folder (save file, settings)\n"
            "  --scene NAME         first scene to load\n"
            "  --headless           no window, no sound device, fixed 1/60 s frames\n"
+           "  --fps N              headless frames a second instead of 60 (1 to 1000)\n"
            "  --frames N           stop after N frames\n"
            "  --seconds S          stop after S seconds of real (unscaled) time\n"
            "  --autoplay           a bot plays the menus and the games\n"
@@ -81,6 +82,15 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                 return std::nullopt;
             }
             o.seconds = s;
+        } else if (arg == "--fps") {
+            if (!value(v)) return std::nullopt;
+            char* end = nullptr;
+            double f = std::strtod(v.c_str(), &end);
+            if (*end != '\0' || !(f >= 1 && f <= 1000)) {
+                error = "--fps needs a number from 1 to 1000, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.fps = f;
         } else if (arg == "--seed") {
             uint32_t n = 0;
             if (!value(v)) return std::nullopt;

@@ -9,6 +9,8 @@ struct Options {
     std::string dataDir;
     std::string scene;
     bool headless = false;
+    /// Frames a second of the headless fixed step.
+    double fps = 60;
     std::optional<long> frames;
     std::optional<double> seconds;
     bool autoplay = false;

@@ -57,6 +57,7 @@ void FillReport(std::map<std::string, double>& values) {
     values["highScore"] = GameData::highScore;
     values["highScoreHard"] = GameData::highScoreHard;
     values["gamesOver"] = GameManager::gamesOver;
+    values["paused"] = GameManager::isPaused ? 1 : 0;
     values["adsCounter"] = GameData::adsCounter;
     FillEngineDemoReport(values);
 }

@@ -48,6 +48,52 @@ as_root() {
   exit 1
 }
 
+# apt-get, waiting while another package manager holds its lock (a freshly booted machine
+# often updates itself in the background) rather than failing at once.
+apt_run() {
+  local err waited=0
+  err=$(mktemp)
+  until as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=20 "$@" \
+      2>"$err"; do
+    if ! grep -qE "Could not get lock|Unable to (acquire|lock)|is held by process" "$err"; then
+      cat "$err" >&2
+      rm -f "$err"
+      return 1
+    fi
+    if [ $waited -eq 0 ]; then
+      log "another package manager is at work (its lock: $(grep -oE '/var/[^ ]*lock[^ ]*' "$err" |
+        head -n1)); waiting for it to finish"
+    fi
+    waited=$((waited + 25))
+    if [ $waited -ge 1800 ]; then
+      echo "web: the package manager's lock was held for half an hour; try again later" >&2
+      rm -f "$err"
+      exit 1
+    fi
+    sleep 5
+  done
+  grep -v "^$" "$err" >&2 || true
+  rm -f "$err"
+}
+
+# Runs a long, quiet step and says every 30 s that it is still at it (with ninja's progress from
+# LOG when there is some).
+with_progress() {  # what log command...
+  local what=$1 logfile=$2 t0=$SECONDS rc=0
+  shift 2
+  (
+    while sleep 30; do
+      step=$(tail -c 4000 "$logfile" 2>/dev/null | grep -oE '^\[[0-9]+/[0-9]+\]' | tail -n1 || true)
+      log "$what: $((SECONDS - t0)) s so far${step:+, step ${step//[\[\]]/}}"
+    done
+  ) &
+  local ticker=$!
+  "$@" || rc=$?
+  kill "$ticker" 2>/dev/null || true
+  wait "$ticker" 2>/dev/null || true
+  return $rc
+}
+
 # ---- packages ----------------------------------------------------------------------------
 
 need=(emscripten dpkg-dev)
@@ -62,9 +108,8 @@ for p in "${need[@]}"; do
 done
 if [ ${#missing[@]} -gt 0 ]; then
   log "installing ${missing[*]}"
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-    "${missing[@]}"
+  apt_run update -qq
+  apt_run install -y -qq --no-install-recommends "${missing[@]}"
 fi
 # The native build makes the songs and sounds; its packages come from the usual setup.
 bash "$root/tools/setup.sh" >/dev/null
@@ -99,7 +144,7 @@ add_sources() {
   log "adding source entries ($src_list)"
   as_root install -m 644 "$tmp" "$src_list"
   rm -f "$tmp"
-  as_root apt-get update -qq
+  apt_run update -qq
 }
 
 # ---- libraries ---------------------------------------------------------------------------
@@ -133,11 +178,12 @@ build_lib() {  # name source-package native-dev-package cmake-options...
   src=$(fetch_source "$pkg" "$dev")
   log "building $name for WebAssembly from $(basename "$src")"
   rm -rf "$deps/build-$name"
-  emcmake cmake -S "$src" -B "$deps/build-$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$prefix" "$@" >"$deps/build-$name.log" 2>&1 ||
-    { tail -n 30 "$deps/build-$name.log" >&2; exit 1; }
-  cmake --build "$deps/build-$name" -j"$jobs" >>"$deps/build-$name.log" 2>&1 ||
-    { tail -n 30 "$deps/build-$name.log" >&2; exit 1; }
+  local lib_log=$deps/build-$name.log
+  with_progress "configuring $name" "$lib_log" sh -c '"$@" >"$0" 2>&1' "$lib_log" \
+    emcmake cmake -S "$src" -B "$deps/build-$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" "$@" || { tail -n 30 "$lib_log" >&2; exit 1; }
+  with_progress "building $name" "$lib_log" sh -c '"$@" >>"$0" 2>&1' "$lib_log" \
+    cmake --build "$deps/build-$name" -j"$jobs" || { tail -n 30 "$lib_log" >&2; exit 1; }
   cmake --install "$deps/build-$name" >>"$deps/build-$name.log" 2>&1 ||
     { tail -n 30 "$deps/build-$name.log" >&2; exit 1; }
   touch "$stamp"
@@ -191,10 +237,29 @@ cmake --build "$web_build" -j"$jobs" --target lyric-arcade song-worker >"$web_bu
 
 rm -rf "$out"
 mkdir -p "$out"
-cp "$root/web/index.html" "$out/"
 for f in lyric-arcade.js lyric-arcade.wasm lyric-arcade.data song-worker.js song-worker.wasm; do
   cp "$web_build/app/$f" "$out/"
 done
+songs_version=$(sha256sum "$out/song-worker.wasm" | cut -c1-16)
+sed "s/@SONGS_VERSION@/$songs_version/" "$root/web/index.html" >"$out/index.html"
+cp "$root/web/manifest.webmanifest" "$out/"
+# The icons are the title's own ring and name, cut from a headless screenshot of it.
+icons=$web_build/icons
+if [ ! -f "$icons/icon-512.png" ] || [ "$root/build/release/app/lyric-arcade" -nt "$icons/icon-512.png" ]; then
+  cmake --build --preset release -j"$jobs" --target lyric-arcade make_icon >/dev/null
+  mkdir -p "$icons"
+  "$root/build/release/app/lyric-arcade" --headless --scene BasicMainMenu --frames 90 \
+    --data-dir "$icons/data" --screenshot "$icons/title.png" >"$icons/title.log" 2>&1 ||
+    { cat "$icons/title.log" >&2; exit 1; }
+  "$root/build/release/tools/make_icon" "$icons/title.png" "$icons" 192 512
+fi
+cp "$icons/icon-192.png" "$icons/icon-512.png" "$out/"
+# The service worker keeps every file of the page; its version is the files' own digest, so a
+# new build is a new worker.
+files=$(cd "$out" && ls | sort)
+version=$(cd "$out" && cat $files | sha256sum | cut -c1-16)
+list="['./'$(for f in $files; do printf ", '%s'" "$f"; done)]"
+sed -e "s/@BUILD_VERSION@/$version/" -e "s|@BUILD_FILES@|$list|" "$root/web/sw.js" >"$out/sw.js"
 log "built $out in $((SECONDS - start)) s"
 
 if [ $test -eq 1 ]; then

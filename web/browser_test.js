@@ -79,6 +79,42 @@ async function waitFor(page, what, test, seconds) {
   return null;
 }
 
+// One game of the word circle played by the bot from seed 7 in a fresh profile, its frames
+// `hz` a second apart on the page's clock: the browser's frame callback and clock are replaced
+// by a virtual pair that steps the clock by 1/hz s a frame, so a slow machine (SwiftShader
+// draws far below 120 frames a second) still shows the game the rate it asks for. The score at
+// its game over and the game time it took.
+async function botGame(browser, url, hz) {
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.setViewport(viewport);
+    await page.evaluateOnNewDocument((rate) => {
+      const real = performance.now.bind(performance);
+      let now = null;
+      performance.now = () => (now === null ? real() : now);
+      window.requestAnimationFrame = (cb) => setTimeout(() => {
+        now = (now === null ? real() : now) + 1000 / rate;
+        cb(now);
+      }, 0);
+    }, hz);
+    await page.goto(url + '?scene=WordCircle&autoplay&seed=7');
+    const start = await waitFor(page, 'the word circle', (r) => r.scene === 'WordCircle', 60);
+    if (!start) return null;
+    const end = Date.now() + 240000;
+    let last = start;
+    while (Date.now() < end && last.gamesOver < 1) {
+      await sleep(100);
+      last = (await report(page).catch(() => null)) || last;
+    }
+    if (last.gamesOver < 1) return null;
+    return { score: last.highScore, seconds: last.seconds - start.seconds,
+             fps: (last.frames - start.frames) / (last.seconds - start.seconds) };
+  } finally {
+    await context.close();
+  }
+}
+
 async function tap(page, [fx, fy]) {
   const box = await (await page.$('#canvas')).boundingBox();
   await page.touchscreen.tap(box.x + box.width * fx, box.y + box.height * fy);
@@ -122,7 +158,9 @@ async function main() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'lyric-arcade-chromium-'));
   const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
                 '--disable-background-networking', '--disable-component-update',
-                '--disable-sync', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
+                '--disable-sync', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+                // The memory figure is read after a full collection.
+                '--js-flags=--expose-gc'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args,
                                            userDataDir: profile, defaultViewport: viewport });
@@ -234,6 +272,153 @@ async function main() {
           `a tab opened last reads the best of both (${read && read.highScore})`);
     await context.close();
     check(errorsIn(log).length === 1, 'no console errors in the tabs');
+
+    // 7. A hidden page (another tab in front) pauses the game, as the pause button does, and its
+    // sound stops; back in front, the pause panel waits for the player and the sound runs.
+    await page.goto(url + '?scene=WordCircle&seed=7');
+    await waitFor(page, 'the word circle', (r) => r.scene === 'WordCircle' && r.frames > 30, 60);
+    await tap(page, [0.5, 0.9]);
+    await sleep(1000);
+    const audio = () => page.evaluate(() => {
+      const c = Module.SDL2 && Module.SDL2.audioContext;
+      return c ? { state: c.state, time: c.currentTime } : null;
+    });
+    const playing = await report(page);
+    check(playing && playing.paused === 0, 'the word circle runs before the page is hidden');
+    const front = await browser.newPage();
+    await front.bringToFront();
+    await sleep(500);
+    const visibility = await page.evaluate(() => document.visibilityState);
+    const hidden1 = await report(page);
+    const sound1 = await audio();
+    await sleep(3000);
+    const hidden2 = await report(page);
+    const sound2 = await audio();
+    check(visibility === 'hidden' && hidden1.paused === 1,
+          `a hidden page pauses the game (${visibility}, paused ${hidden1.paused})`);
+    check(sound1 && sound1.state === 'suspended' && sound2.time === sound1.time,
+          `a hidden page is silent (${sound1 && sound1.state}, ${sound1 && sound1.time} s then ` +
+          `${sound2 && sound2.time} s of audio)`);
+    check(hidden2.score === hidden1.score && hidden2.gamesOver === hidden1.gamesOver,
+          'nothing of the game moves while hidden');
+    await page.bringToFront();
+    await front.close();
+    await sleep(1000);
+    const back = await report(page);
+    const soundBack = await audio();
+    check(back.paused === 1 && soundBack && soundBack.state === 'running',
+          `back in front the pause panel waits and the sound runs (${soundBack && soundBack.state})`);
+    await shot(page, '6-paused-after-hidden.png');
+
+    // 8. The same bot and seed at 30 and 120 frames a second play the game they play at the
+    // display's 60: score and length within 5 % (a point or a second at least).
+    const games = {};
+    for (const hz of [60, 30, 120]) games[hz] = await botGame(browser, url, hz);
+    const g60 = games[60];
+    for (const hz of [30, 120]) {
+      const g = games[hz];
+      const line = g && g60 ? `score ${g.score} (${g60.score}), ${g.seconds.toFixed(1)} s ` +
+        `(${g60.seconds.toFixed(1)} s), ${g.fps.toFixed(0)} frames a second` : 'no game over';
+      check(g && g60 && Math.abs(g.score - g60.score) <= Math.max(1, 0.05 * g60.score) &&
+            Math.abs(g.seconds - g60.seconds) <= Math.max(1, 0.05 * g60.seconds),
+            `at ${hz} frames a second the bot plays the game it plays at 60: ${line}`);
+    }
+
+    // 9. A second visit: the page's files from its service worker and the songs kept by the first
+    // visit, so the title comes quickly and no song is made again.
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const songLines = log.length;
+    const secondStart = Date.now();
+    await page.goto(url);
+    const second = await waitFor(page, 'the title', (r) => r.scene === 'BasicMainMenu', 60);
+    const secondSeconds = (Date.now() - secondStart) / 1000;
+    const madeAgain = log.slice(songLines).some((l) => / made in the page/.test(l.text));
+    check(second && secondSeconds <= 1.5 && !madeAgain,
+          `a second visit reaches the title in ${secondSeconds.toFixed(2)} s (goal 1.5 s), ` +
+          `${madeAgain ? 'songs made again' : 'songs read from the cache'}`);
+    await page.evaluate(() => window.gc && window.gc());
+    const memory = await page.evaluate(() => ({
+      wasm: Module.HEAPU8 ? Module.HEAPU8.length : 0,
+      heap: performance.memory ? performance.memory.usedJSHeapSize : 0,
+    }));
+    console.log(`  memory at the title: ${(memory.wasm / 1048576).toFixed(0)} MB of WebAssembly ` +
+                `memory, ${(memory.heap / 1048576).toFixed(0)} MB of script heap`);
+
+    // 10. Offline: the page reloads and plays from its service worker's files alone.
+    await page.setOfflineMode(true);
+    await page.goto(url);
+    const offline = await waitFor(page, 'the title offline', (r) => r.scene === 'BasicMainMenu', 60);
+    check(offline !== null, 'the page reloads offline');
+    await page.setOfflineMode(false);
+
+    // 11. Installable: the manifest, its icons and the worker pass Chromium's own check.
+    const cdp = await page.createCDPSession();
+    const installability = await cdp.send('Page.getInstallabilityErrors');
+    const installErrors = installability.installabilityErrors.map((e) => e.errorId);
+    check(installErrors.length === 0, `Chromium's installability check: ${installErrors.join(', ') ||
+          'no errors'}`);
+
+    // 12. Other screen shapes: on its side a phone asks to be turned upright; a tall phone's
+    // bands are the game's background colour, not black.
+    await page.setViewport({ width: 844, height: 390, deviceScaleFactor: 1, isMobile: true,
+                             hasTouch: true });
+    await sleep(800);
+    const turn = await page.evaluate(() => getComputedStyle(document.getElementById('turn')).display);
+    check(turn === 'flex', `on its side the page asks for the phone upright (${turn})`);
+    await page.screenshot({ path: path.join(shotDir, '7-landscape.png') });
+    await page.setViewport({ width: 360, height: 900, deviceScaleFactor: 1, isMobile: true,
+                             hasTouch: true });
+    await sleep(800);
+    const band = await page.evaluate(() => getComputedStyle(document.body).backgroundColor);
+    check(band === 'rgb(22, 18, 56)', `the bands of a tall screen are the game's colour (${band})`);
+    await page.screenshot({ path: path.join(shotDir, '8-tall.png') });
+    await page.setViewport(viewport);
+
+    // 13. No IndexedDB: the game plays on and says that scores will not be kept.
+    const bare = await browser.createBrowserContext();
+    try {
+      const p = await bare.newPage();
+      await p.setViewport(viewport);
+      const bareLog = [];
+      watch(p, bareLog);
+      await p.evaluateOnNewDocument(() => {
+        Object.defineProperty(window, 'indexedDB', { value: undefined, configurable: true });
+      });
+      await p.goto(url);
+      const t = await waitFor(p, 'the title without IndexedDB', (r) => r.scene === 'BasicMainMenu', 60);
+      const note = await p.evaluate(() => {
+        const n = document.getElementById('note');
+        return getComputedStyle(n).display === 'block' ? n.textContent : '';
+      });
+      check(t !== null && /scores will not be kept/.test(note),
+            `without IndexedDB the game plays on with a note (${note})`);
+      await p.screenshot({ path: path.join(shotDir, '9-no-indexeddb.png') });
+    } finally {
+      await bare.close();
+    }
+
+    // 14. A first visit on an emulated "Fast 3G" link (DevTools' figures), in a fresh profile: a
+    // figure against the goal of 8 s, not a check (the download alone takes about 8 s there).
+    const slow = await browser.createBrowserContext();
+    try {
+      const p = await slow.newPage();
+      await p.setViewport(viewport);
+      const net = await p.createCDPSession();
+      await net.send('Network.enable');
+      await net.send('Network.emulateNetworkConditions', {
+        offline: false, latency: 562.5, downloadThroughput: 180 * 1024,
+        uploadThroughput: 84 * 1024,
+      });
+      const t0 = Date.now();
+      await p.goto(url);
+      const t = await waitFor(p, 'the title on Fast 3G', (r) => r.scene === 'BasicMainMenu', 90);
+      const firstSeconds = (Date.now() - t0) / 1000;
+      check(t !== null, 'a first visit on Fast 3G reaches the title');
+      console.log(`  figure: a first visit on Fast 3G reaches the title in ` +
+                  `${firstSeconds.toFixed(1)} s (goal 8 s)`);
+    } finally {
+      await slow.close();
+    }
 
     console.log(`figures: word circle in headless Chromium (SwiftShader, ${viewport.width} x ` +
                 `${viewport.height} CSS pixels): ${fps.toFixed(1)} frames a second; CPU time a ` +

@@ -27,67 +27,174 @@ Module['printErr'] = function (text) {
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
   FS.mkdir(laDataDir);
-  FS.mount(IDBFS, {}, laDataDir);
+  // No IndexedDB at all (IDBFS would abort the program): the files live in the page's memory
+  // for this visit only.
+  if (typeof indexedDB === 'undefined' || !indexedDB) {
+    console.warn('Storage: this browser keeps no files; scores will not be kept');
+    if (Module['laNoStorage']) Module['laNoStorage']();
+    return;
+  }
   addRunDependency('la-storage');
-  FS.syncfs(true, function (err) {
-    // A browser without storage (some private windows) still plays; nothing is kept.
-    if (err) console.warn('Storage: the saved files could not be read (' + err + ')');
+  try {
+    FS.mount(IDBFS, {}, laDataDir);
+    FS.syncfs(true, function (err) {
+      // A browser without storage (some private windows) still plays; nothing is kept.
+      if (err) {
+        console.warn('Storage: the saved files could not be read (' + err + ')');
+        if (Module['laNoStorage']) Module['laNoStorage']();
+      }
+      removeRunDependency('la-storage');
+    });
+  } catch (e) {
+    console.warn('Storage: this browser keeps no files (' + e + '); scores will not be kept');
+    if (Module['laNoStorage']) Module['laNoStorage']();
     removeRunDependency('la-storage');
-  });
+  }
 });
 
-// The songs are made by workers (song-worker.js) while the rest downloads, one worker a song;
-// the program starts once every song is in its file.
-var laSongs = { files: [], count: 0, made: 0, fsReady: false, done: false, started: 0 };
+// The songs are made by workers (song-worker.js) while the rest downloads, one worker a song,
+// and kept in the browser's Cache Storage under the song maker's build: a later visit reads them
+// from there and makes none. The program starts once every song is in its file.
+var laSongs = { files: [], count: 0, made: 0, fsReady: false, done: false, started: 0,
+                fromCache: false, made_: [] };
+var laSongCacheName = 'la-songs-' + (Module['laSongsVersion'] || 'dev');
 
 function laSongsStored() {
   laSongs.files.forEach(function (f) {
     FS.mkdirTree('/generated-assets/songs');
-    FS.writeFile('/generated-assets/songs/' + f.name, f.bytes);
+    // The file takes the bytes as they are: a song is held once, not copied.
+    FS.writeFile('/generated-assets/songs/' + f.name, f.bytes, { canOwn: true });
   });
   laSongs.files = [];
+}
+
+// Keeps the songs just made for the next visit (16-bit files as made), and drops the songs of
+// older builds. A browser without Cache Storage simply makes them again next time.
+function laSongsKeep(files) {
+  if (typeof caches === 'undefined' || !files.length) return;
+  caches.keys().then(function (names) {
+    return Promise.all(names.filter(function (n) {
+      return n.indexOf('la-songs-') === 0 && n !== laSongCacheName;
+    }).map(function (n) { return caches.delete(n); }));
+  }).then(function () {
+    return caches.open(laSongCacheName);
+  }).then(function (cache) {
+    return Promise.all(files.map(function (f) {
+      return cache.put('songs/' + f.name, new Response(f.bytes));
+    })).then(function () {
+      // The list goes in last: a visit that finds it finds every song.
+      return cache.put('songs/list.json', new Response(JSON.stringify(files.map(function (f) {
+        return f.name;
+      }))));
+    });
+  }).catch(function (e) {
+    console.warn('Songs: could not be kept for the next visit (' + e + ')');
+  });
+}
+
+// The songs kept by an earlier visit, or null.
+function laSongsFromCache() {
+  if (typeof caches === 'undefined') return Promise.resolve(null);
+  return caches.open(laSongCacheName).then(function (cache) {
+    return cache.match('songs/list.json').then(function (r) {
+      return r ? r.json() : null;
+    }).then(function (names) {
+      if (!names || !names.length) return null;
+      return Promise.all(names.map(function (name) {
+        return cache.match('songs/' + name).then(function (r) {
+          if (!r) throw new Error('song ' + name + ' missing');
+          return r.arrayBuffer();
+        }).then(function (buffer) {
+          return { name: name, bytes: new Uint8Array(buffer) };
+        });
+      }));
+    });
+  }).catch(function () { return null; });
 }
 
 function laSongsProgress() {
   if (Module['laSongsProgress']) Module['laSongsProgress'](laSongs.made, laSongs.count);
   if (laSongs.done || !laSongs.count || laSongs.made < laSongs.count || !laSongs.fsReady) return;
   laSongs.done = true;
+  if (!laSongs.fromCache) laSongsKeep(laSongs.made_);
+  laSongs.made_ = [];
   laSongsStored();
-  console.log('Songs: ' + laSongs.count + ' made in the page in ' +
+  console.log('Songs: ' + laSongs.count + (laSongs.fromCache ? ' read from the cache' :
+              ' made in the page') + ' in ' +
               ((performance.now() - laSongs.started) / 1000).toFixed(1) + ' s');
   removeRunDependency('la-songs');
 }
 
+// The worker's script is fetched once and its code compiled once; every worker starts from
+// those (a worker whose page could not fetch them loads them itself).
+var laWorkerCode = null;
+
+function laWorkerCodeReady() {
+  if (laWorkerCode) return laWorkerCode;
+  var base = location.href.replace(/[?#].*$/, '').replace(/[^/]*$/, '');
+  var script = fetch('song-worker.js').then(function (r) {
+    if (!r.ok) throw new Error('HTTP ' + r.status);
+    return r.text();
+  }).then(function (text) {
+    return URL.createObjectURL(new Blob(['self.laBase = ' + JSON.stringify(base) + ';\n' + text],
+                                        { type: 'text/javascript' }));
+  }).catch(function () { return 'song-worker.js'; });
+  var wasm = (WebAssembly.compileStreaming ?
+              WebAssembly.compileStreaming(fetch('song-worker.wasm')) :
+              fetch('song-worker.wasm').then(function (r) { return r.arrayBuffer(); })
+                .then(function (b) { return WebAssembly.compile(b); }))
+    .catch(function () { return null; });
+  laWorkerCode = Promise.all([script, wasm]);
+  return laWorkerCode;
+}
+
 function laSongWorker(index) {
-  var worker = new Worker('song-worker.js');
-  worker.onmessage = function (e) {
-    var m = e.data;
-    worker.terminate();
-    if (!laSongs.count) {
-      laSongs.count = m.count;
-      for (var i = 3; i < m.count; ++i) laSongWorker(i);
-    }
-    if (m.bytes) laSongs.files.push({ name: m.name, bytes: m.bytes });
-    else if (index < m.count) console.error('error: Songs: song ' + index + ' could not be made');
-    if (index < m.count) ++laSongs.made;
-    if (laSongs.fsReady) laSongsStored();
-    laSongsProgress();
-  };
-  // A song that cannot be made is logged and left out; the game starts all the same.
-  worker.onerror = function (e) {
-    worker.terminate();
-    console.error('error: Songs: the song worker failed (' + e.message + ')');
-    if (!laSongs.count) laSongs.count = 3;
-    if (index < laSongs.count) ++laSongs.made;
-    laSongsProgress();
-  };
-  worker.postMessage(index);
+  laWorkerCodeReady().then(function (code) {
+    var worker = new Worker(code[0]);
+    worker.onmessage = function (e) {
+      var m = e.data;
+      worker.terminate();
+      if (!laSongs.count) {
+        laSongs.count = m.count;
+        for (var i = 3; i < m.count; ++i) laSongWorker(i);
+      }
+      if (m.bytes) {
+        laSongs.files.push({ name: m.name, bytes: m.bytes });
+        laSongs.made_.push({ name: m.name, bytes: m.bytes });
+      } else if (index < m.count) {
+        console.error('error: Songs: song ' + index + ' could not be made');
+      }
+      if (index < m.count) ++laSongs.made;
+      if (laSongs.fsReady) laSongsStored();
+      laSongsProgress();
+    };
+    // A song that cannot be made is logged and left out; the game starts all the same.
+    worker.onerror = function (e) {
+      worker.terminate();
+      console.error('error: Songs: the song worker failed (' + e.message + ')');
+      if (!laSongs.count) laSongs.count = 3;
+      if (index < laSongs.count) ++laSongs.made;
+      laSongsProgress();
+    };
+    worker.postMessage({ wasm: code[1] });
+    worker.postMessage(index);
+  });
 }
 
 if (typeof Worker !== 'undefined') {
   laSongs.started = performance.now();
-  // Three songs today: all start at once; the first answer says whether there are more.
-  for (var laSongIndex = 0; laSongIndex < 3; ++laSongIndex) laSongWorker(laSongIndex);
+  laSongsFromCache().then(function (kept) {
+    if (kept) {
+      laSongs.fromCache = true;
+      laSongs.count = laSongs.made = kept.length;
+      laSongs.files = kept;
+      if (laSongs.fsReady) laSongsStored();
+      laSongsProgress();
+      return;
+    }
+    // Three songs today: all start at once; the first answer says whether there are more.
+    for (var i = 0; i < 3; ++i) laSongWorker(i);
+  });
   Module['preRun'].push(function () {
     addRunDependency('la-songs');
     laSongs.fsReady = true;
@@ -218,4 +325,41 @@ Module['laStorageSettled'] = function () {
   ['pointerdown', 'touchend', 'mousedown', 'keydown'].forEach(function (type) {
     window.addEventListener(type, resume, true);
   });
+})();
+
+// A hidden page (another tab, an app switch, a call, a frozen or cached page) pauses the game as
+// its pause button does and its sound stops; shown again, the pause panel waits for the player
+// and the sound comes back (the song itself holds while the game is paused).
+(function () {
+  if (typeof document === 'undefined') return;
+  var away = false;
+  function audio() {
+    var sdl = Module['SDL2'];
+    return sdl && sdl.audioContext;
+  }
+  function tell(visible) {
+    if (runtimeInitialized) Module['ccall']('la_page_visible', null, ['number'], [visible ? 1 : 0]);
+  }
+  function hide() {
+    if (away) return;
+    away = true;
+    tell(false);
+    var ctx = audio();
+    if (ctx && ctx.state === 'running') ctx.suspend();
+  }
+  function show() {
+    if (!away || document.visibilityState !== 'visible') return;
+    away = false;
+    tell(true);
+    var ctx = audio();
+    if (ctx && ctx.state === 'suspended') ctx.resume();
+  }
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState === 'hidden') hide();
+    else show();
+  });
+  document.addEventListener('freeze', hide);
+  document.addEventListener('resume', show);
+  window.addEventListener('pagehide', hide);
+  window.addEventListener('pageshow', show);
 })();

@@ -17,6 +17,7 @@ const types = {
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
   '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
 
 // The gzip copies kept in memory: at most this much in all, of files up to half of it. The

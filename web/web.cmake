@@ -51,8 +51,10 @@ function(la_web_program target)
   target_link_options(
     ${target} PRIVATE
     -sWASM=1 -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1
-    -sINITIAL_MEMORY=134217728 -sFORCE_FILESYSTEM=1 -lidbfs.js
-    -sEXPORTED_FUNCTIONS=_main,_la_web_report,_la_web_flush_failed,_la_web_flush_done,_la_web_merge
+    # The game's own heap is a few tens of MB (the songs stay in the page's files): it starts
+    # small and grows when it must.
+    -sINITIAL_MEMORY=50331648 -sFORCE_FILESYSTEM=1 -lidbfs.js
+    -sEXPORTED_FUNCTIONS=_main,_la_web_report,_la_web_flush_failed,_la_web_flush_done,_la_web_merge,_la_page_visible
     -sEXPORTED_RUNTIME_METHODS=FS,ccall,UTF8ToString
     -sENVIRONMENT=web
     # SDL's audio asks for two browser helpers by name; the file spares their names the shell.

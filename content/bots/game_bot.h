@@ -1,6 +1,18 @@
 #pragma once
 
+#include <cmath>
+
+#include "engine/core/time.h"
+
 namespace content {
+
+/// The bots' clock for their waits and reactions: 60ths of a second of real time since the
+/// start, so that a bot's hand is as quick at any frame rate. Read to a ten-thousandth, so that
+/// at a steady 60 frames a second it is the whole number of frames. Gestures that must span
+/// frames (down in one, up in the next) count frames.
+inline double BotTicks() {
+    return std::round(Time::unscaledTimeAsDouble * 60 * 1e4) / 1e4;
+}
 
 class AutoplayBot;
 

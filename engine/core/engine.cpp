@@ -67,6 +67,9 @@ void Engine::AdvanceTime(double realDelta) {
     Time::unscaledTime = static_cast<float>(Time::unscaledTimeAsDouble);
     double scaled = capped * scale;
     Time::deltaTime = static_cast<float>(scaled);
+    // Exactly 1 and 0 at 60 frames a second (1/60 in double times 60 rounds to 1).
+    Time::frameSteps = static_cast<float>(scaled * 60.0);
+    Time::unscaledFrameSteps = static_cast<float>(capped * 60.0);
     Time::timeAsDouble += scaled;
     Time::time = static_cast<float>(Time::timeAsDouble);
 }
@@ -86,10 +89,12 @@ void Engine::RunFixedSteps() {
     const double step = Time::fixedDeltaTime;
     if (step <= 0) return;
     const float frameDelta = Time::deltaTime;
+    const float frameSteps = Time::frameSteps;
     while (fixedClock_ + step <= Time::timeAsDouble + kEngineTimeSlack) {
         fixedClock_ += step;
         Time::fixedTime = fixedClock_;
         Time::deltaTime = Time::fixedDeltaTime;
+        Time::frameSteps = Time::fixedDeltaTime * 60;
         const size_t n = fixedList_.size();
         for (size_t i = 0; i < n; ++i) {
             Component* c = fixedList_[i];
@@ -101,6 +106,7 @@ void Engine::RunFixedSteps() {
             m->DeliverContacts();
     }
     Time::deltaTime = frameDelta;
+    Time::frameSteps = frameSteps;
 }
 
 void Engine::RunUpdates() {

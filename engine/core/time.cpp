@@ -15,6 +15,17 @@ int Time::WallClockSecond() {
     return local.tm_sec % 60;
 }
 
+float Time::StepFraction(float fraction, float steps) {
+    if (steps == 1) return fraction;
+    const float f = std::clamp(fraction, 0.0f, 1.0f);
+    return 1 - std::pow(1 - f, std::max(steps, 0.0f));
+}
+
+float Time::StepFactor(float factor, float steps) {
+    if (steps == 1) return factor;
+    return std::pow(std::max(factor, 0.0f), std::max(steps, 0.0f));
+}
+
 void Time::PinWallClock(uint32_t seed) {
     pinnedSecond_ = static_cast<int>(seed % 60);
 }
@@ -31,5 +42,7 @@ void Time::Reset() {
     maximumDeltaTime = 0.333f;
     timeScale = 1;
     frameCount = 0;
+    frameSteps = 0;
+    unscaledFrameSteps = 0;
     pinnedSecond_.reset();
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/core/log.h"
+#include "engine/platform/app_focus.h"
 #include "engine/render/screen.h"
 
 namespace {
@@ -99,6 +100,7 @@ class SdlWindowContext : public GlContext {
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) open = false;
             if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
+            if (e.type == SDL_WINDOWEVENT) NoteFocus(e.window.event);
             if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                                               e.window.event == SDL_WINDOWEVENT_RESIZED)) {
                 int w = 0, h = 0;
@@ -111,6 +113,22 @@ class SdlWindowContext : public GlContext {
     }
 
   private:
+    // Minimised, hidden or left for another window, the game is out of the player's hands.
+    static void NoteFocus(uint8_t event) {
+        switch (event) {
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+            case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_HIDDEN:
+                AppFocus::Set(false);
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                AppFocus::Set(true);
+                break;
+            default:
+                break;
+        }
+    }
+
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     bool es_ = false;

@@ -9,6 +9,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/math/mathf.h"
+#include "engine/platform/app_focus.h"
 #include "game/core/ad_manager.h"
 #include "game/core/game_data.h"
 #include "game/core/run_digest.h"
@@ -222,6 +223,17 @@ void GameManager::GoHome() {
 void GameManager::Awake() {
     ResetGame();
     if (GameObject* panel = gameOver.get()) panel->SetActive(false);
+}
+
+void GameManager::OnEnable() {
+    focusListener_ = AppFocus::AddListener([this] {
+        if (!isPaused) PauseGame();
+    });
+}
+
+void GameManager::OnDisable() {
+    AppFocus::RemoveListener(focusListener_);
+    focusListener_ = 0;
 }
 
 void GameManager::Start() {

@@ -150,4 +150,11 @@ class GameManager : public Component {
     void Awake() override;
     void Start() override;
     void Update() override;
+    /// While enabled, a loss of the player's focus (`AppFocus`: the window minimised or left,
+    /// the page hidden) pauses a running game as the pause button does.
+    void OnEnable() override;
+    void OnDisable() override;
+
+  private:
+    int focusListener_ = 0;
 };

@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/math/mathf.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/services/object_pooler.h"
@@ -15,7 +16,7 @@ void ColorVizual::Start() {
 void ColorVizual::visualize(float fxAmnt) {
     if (!rend) return;
     const float a = vizFactor * fxAmnt;
-    const float t = Mathf::Clamp01(lerpTime);
+    const float t = Time::StepFraction(Mathf::Clamp01(lerpTime), Time::unscaledFrameSteps);
     Color& c = rend->material.color;
     c.r = c.r + (a - c.r) * t;
     c.g = a * t;

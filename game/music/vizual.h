@@ -20,7 +20,7 @@ class Vizual : public Component {
 /// Tints its own material with the level: red eases toward the level, green is set from it.
 class ColorVizual : public Vizual {
   public:
-    /// Smoothing factor, clamped to [0, 1].
+    /// Smoothing factor per 60th of a second (in real time), clamped to [0, 1].
     float lerpTime = 0.5f;
     /// Level multiplier.
     float vizFactor = 1;

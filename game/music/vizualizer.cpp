@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "game/music/audio_analyzer.h"
 #include "game/music/vizual.h"
 
@@ -39,6 +40,8 @@ void Vizualizer::Cycle() {
     if (b == 0) return;
     if (nodesBuffer.size() != n || nodesBuffDecrease.size() != n) buildNodesList();
     const size_t perBand = n > b ? n / b : 1;
+    const float steps = Time::unscaledFrameSteps;
+    const float growth = Time::StepFactor(stepGrowth, steps);
     size_t k = 0;
     for (size_t i = 0; i < n; ++i) {
         // Node counts that are neither at most the band count nor a multiple of it would run
@@ -52,8 +55,8 @@ void Vizualizer::Cycle() {
             step = startStep;
         }
         if (v < level) {
-            level -= step;
-            step *= stepGrowth;
+            level -= step * steps;
+            step *= growth;
         }
         if (nodes[i]) nodes[i]->visualize(level);
         if ((i + 1) % perBand == 0) ++k;

@@ -11,8 +11,8 @@ class Vizual;
 
 /// Drives a list of nodes from a spectrum analyser's band levels. Each node keeps a level that
 /// jumps up with its band at once and, while the band stays below it, falls by a step that
-/// starts at 0.005 and grows by a fifth every frame (per frame, not per second). With more
-/// nodes than bands, consecutive nodes share a band.
+/// starts at 0.005 and grows by a fifth every 60th of a second (not per second), in real time. With
+/// more nodes than bands, consecutive nodes share a band.
 class Vizualizer : public Component {
   public:
     static constexpr float startStep = 0.005f;

@@ -14,7 +14,7 @@ class CameraTracking : public Component {
     /// When false the camera keeps its own x.
     bool xFollow = true;
     Ref<GameObject> target;
-    /// Fraction of the remaining distance covered per frame (not per second).
+    /// Fraction of the remaining distance covered per 60th of a second (not per second).
     float smoothSpeed = 0.025f;
     Vector3 offset;
 

@@ -13,7 +13,7 @@ class CameraTrackingCircle : public Component {
 
     TrackingMode mode = TrackingMode::NONE;
     Ref<GameObject> target;
-    /// Fraction of the remaining distance covered per frame (not per second).
+    /// Fraction of the remaining distance covered per 60th of a second (not per second).
     float smoothSpeed = 0.025f;
     float radius = 10;
     /// The camera's starting position; CIRCLE keeps its height, BEHIND scales the target's

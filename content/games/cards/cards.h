@@ -27,9 +27,9 @@ class CardsBot : public GameBot {
     void Play(AutoplayBot& hands) override;
 
   private:
-    int lastTapFrame_ = -100;
-    /// The frame each card was first seen capped, -1 while uncapped.
-    std::vector<int> cappedSince_;
+    double lastTapTick_ = -100;
+    /// The bot tick at which each card was first seen capped, -1 while uncapped.
+    std::vector<double> cappedSince_;
 };
 
 }  // namespace content

@@ -12,13 +12,13 @@ namespace {
 
 // A quick player: a cap is tapped about a fifth of a second after it shows, and taps come at
 // most ten times a second, each down for a frame and up the next.
-constexpr int kReactionFrames = 12;
-constexpr int kTapGapFrames = 6;
+constexpr int kReactionTicks = 12;
+constexpr int kTapGapTicks = 6;
 
 }  // namespace
 
 void CardsBot::Play(AutoplayBot& hands) {
-    if (Time::frameCount - lastTapFrame_ < kTapGapFrames) return;
+    if (BotTicks() - lastTapTick_ < kTapGapTicks) return;
     GameObject* grid = GameObject::Find("Card Grid");
     const CardManager* manager = grid ? grid->GetComponent<CardManager>() : nullptr;
     const Camera* camera = Camera::main();
@@ -33,15 +33,15 @@ void CardsBot::Play(AutoplayBot& hands) {
             cappedSince_[i] = -1;
             continue;
         }
-        if (cappedSince_[i] < 0) cappedSince_[i] = Time::frameCount;
+        if (cappedSince_[i] < 0) cappedSince_[i] = BotTicks();
         if (oldest < 0 || cappedSince_[i] < cappedSince_[size_t(oldest)]) oldest = int(i);
     }
-    if (oldest < 0 || Time::frameCount - cappedSince_[size_t(oldest)] < kReactionFrames) return;
+    if (oldest < 0 || BotTicks() - cappedSince_[size_t(oldest)] < kReactionTicks) return;
     const Card* target = manager->cardList[size_t(oldest)].get();
     // The middle of the tile's top, where its cap sits.
     const Vector3 screen = camera->WorldToScreenPoint(target->transform()->position());
     hands.TapAt({screen.x, screen.y});
-    lastTapFrame_ = Time::frameCount;
+    lastTapTick_ = BotTicks();
 }
 
 }  // namespace content

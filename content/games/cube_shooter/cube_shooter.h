@@ -37,7 +37,7 @@ class CubeShooterBot : public GameBot {
     void Play(AutoplayBot& hands) override;
 
   private:
-    int lastShotFrame_ = -100;
+    double lastShotTick_ = -100;
     std::vector<Ref<GameObject>> shotAt_;
 };
 

@@ -41,7 +41,7 @@ std::vector<GameObject*> OpenCubes() {
 void CubeShooterBot::Play(AutoplayBot& hands) {
     InputModule* input = hands.input();
     if (!input) return;
-    if (Time::frameCount - lastShotFrame_ < 6) return;
+    if (BotTicks() - lastShotTick_ < 6) return;
     std::erase_if(shotAt_, [](const Ref<GameObject>& o) {
         const GameObject* g = o.get();
         const Cuber* c = g ? g->GetComponent<Cuber>() : nullptr;
@@ -60,7 +60,7 @@ void CubeShooterBot::Play(AutoplayBot& hands) {
         input->AddScript(
             {TimedInputEvent::AtFrame(Time::frameCount + 2, InputEvent::PointerMove(to)),
              TimedInputEvent::AtFrame(Time::frameCount + 3, InputEvent::PointerUp(to))});
-        lastShotFrame_ = Time::frameCount;
+        lastShotTick_ = BotTicks();
         shotAt_.emplace_back(cube);
         return;
     }

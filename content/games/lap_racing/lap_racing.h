@@ -42,7 +42,7 @@ class StraightTrackBot : public GameBot {
     void Play(AutoplayBot& hands) override;
 
   private:
-    int lastPushFrame_ = -100;
+    double lastPushTick_ = -100;
 };
 
 }  // namespace content

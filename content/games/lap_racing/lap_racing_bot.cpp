@@ -19,7 +19,7 @@ namespace {
 constexpr float kPi = 3.14159265f;
 // Height of the pointer on the screen while it drags (only its x matters).
 constexpr float kDragY = 520;
-// Pixels the finger moves per frame.
+// Pixels the finger moves per 60th of a second.
 constexpr float kDragStep = 45;
 // Track length, in world units, ahead of and behind the car in which a shadow blocks a lane.
 constexpr float kLookAhead = 6;
@@ -83,7 +83,8 @@ void LapRacingBot::Play(AutoplayBot& hands) {
     // The whole drag is scripted at once, so that it ends even if the game stops asking.
     // It presses where the car already is, so the lane changes only as the finger moves.
     const Vector2 from = pixel(now), to = pixel(lane);
-    const int steps = std::max(1, int(std::ceil(std::fabs(to.x - from.x) / kDragStep)));
+    const float stride = kDragStep * std::max(Time::unscaledFrameSteps, 0.01f);
+    const int steps = std::max(1, int(std::ceil(std::fabs(to.x - from.x) / stride)));
     const int frame = Time::frameCount;
     input->QueuePointerDown(from);
     std::vector<TimedInputEvent> gesture;
@@ -100,10 +101,10 @@ void LapRacingBot::Play(AutoplayBot& hands) {
 void StraightTrackBot::Play(AutoplayBot& hands) {
     const CarController* car = CarController::Instance.get();
     const Rigidbody* body = car ? car->rb.get() : nullptr;
-    if (!body || Time::frameCount - lastPushFrame_ < 20) return;
+    if (!body || BotTicks() - lastPushTick_ < 20) return;
     if (body->velocity().z >= 10) return;
     hands.PressKey(KeyCode::SPACE);
-    lastPushFrame_ = Time::frameCount;
+    lastPushTick_ = BotTicks();
 }
 
 }  // namespace content

@@ -38,11 +38,12 @@ class SongLyricsLink : public Component {
 
 /// Swipes toward the next tile as a player would: the pointer goes down, moves and comes up
 /// over three frames in the direction the tile under the cube asks for (the grid's own query),
-/// then it waits a few frames. Once in a long while it swipes the wrong way and ends the game.
+/// then it waits a tenth of a second or so. Once in a long while it swipes the wrong way and ends
+/// the game.
 class PushTilesBot : public GameBot {
   public:
     /// Chance in a thousand that a swipe goes the wrong way.
-    static constexpr uint32_t wrongPerMille = 2;
+    static inline uint32_t wrongPerMille = 2;
 
     void Play(AutoplayBot& hands) override;
 
@@ -50,7 +51,13 @@ class PushTilesBot : public GameBot {
     bool WrongThisTime();
 
     int phase_ = 0;
-    int waitUntil_ = 0;
+    double waitUntil_ = 0;
+    /// The bot tick of the last press: the next comes a fixed time after it, however long the
+    /// gesture's frames took.
+    double pressAt_ = 0;
+    /// The bot tick of the gesture's last step: each step comes a 60th of a second or more after
+    /// the one before, and a frame after it at least.
+    double stepAt_ = 0;
     Vector2 from_;
     Vector2 to_;
     uint32_t dice_ = 0;

@@ -11,8 +11,9 @@ namespace {
 // Where drags start: the lower middle of the reference screen, clear of the HUD.
 constexpr Vector2 kDragStart{375, 520};
 constexpr float kDragLength = 160;
-// Frames between the release and the next press.
-constexpr int kRestFrames = 7;
+// Bot ticks (60ths of a second) from a press to its release, and from there to the next press.
+constexpr int kGestureTicks = 2;
+constexpr int kRestTicks = 7;
 
 Vector2 DragOf(Swipe s) {
     switch (s) {
@@ -34,7 +35,7 @@ Vector2 DragOf(Swipe s) {
 
 bool PushTilesBot::WrongThisTime() {
     // A dice of its own, so that the bot leaves the game's shared generator alone.
-    if (!seeded_) dice_ = 2654435761u * uint32_t(Time::frameCount + 1);
+    if (!seeded_) dice_ = 2654435761u * uint32_t(std::llround(BotTicks()) + 1);
     seeded_ = true;
     dice_ = dice_ * 1664525u + 1013904223u;
     return (dice_ >> 8) % 1000 < wrongPerMille;
@@ -42,7 +43,9 @@ bool PushTilesBot::WrongThisTime() {
 
 void PushTilesBot::Play(AutoplayBot& hands) {
     InputModule* input = hands.input();
-    if (!input || Time::frameCount < waitUntil_) return;
+    if (!input || BotTicks() < waitUntil_) return;
+    if (phase_ != 0 && BotTicks() - stepAt_ < 1) return;
+    stepAt_ = BotTicks();
     switch (phase_) {
         case 0: {
             GameObject* gridObject = GameObject::Find("Tile Grid");
@@ -55,6 +58,9 @@ void PushTilesBot::Play(AutoplayBot& hands) {
             from_ = kDragStart;
             to_ = from_ + DragOf(s);
             input->QueuePointerDown(from_);
+            // A press due between two frames counts from when it was due, so that long frames
+            // keep the pace on average rather than rounding every wait up.
+            pressAt_ = BotTicks() - waitUntil_ < Time::unscaledFrameSteps ? waitUntil_ : BotTicks();
             phase_ = 1;
             return;
         }
@@ -65,7 +71,7 @@ void PushTilesBot::Play(AutoplayBot& hands) {
         default:
             input->QueuePointerUp(to_);
             phase_ = 0;
-            waitUntil_ = Time::frameCount + kRestFrames;
+            waitUntil_ = pressAt_ + kGestureTicks + kRestTicks;
             return;
     }
 }

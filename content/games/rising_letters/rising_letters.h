@@ -28,7 +28,7 @@ class RisingLettersBot : public GameBot {
     void Play(AutoplayBot& hands) override;
 
   private:
-    int lastTapFrame_ = -100;
+    double lastTapTick_ = -100;
     /// Found once: a search by name walks every object, and a long word makes many.
     Ref<LetterSpawner> spawner_;
 };

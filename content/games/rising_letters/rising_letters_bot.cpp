@@ -12,12 +12,12 @@ namespace content {
 namespace {
 
 // About five presses a second: quick, but a hand's pace.
-constexpr int kFramesBetweenPresses = 12;
+constexpr int kTicksBetweenPresses = 12;
 
 }  // namespace
 
 void RisingLettersBot::Play(AutoplayBot& hands) {
-    if (Time::frameCount - lastTapFrame_ < kFramesBetweenPresses) return;
+    if (BotTicks() - lastTapTick_ < kTicksBetweenPresses) return;
     if (!spawner_) {
         if (GameObject* found = GameObject::Find("Letter Spawner"))
             spawner_ = found->GetComponent<LetterSpawner>();
@@ -32,7 +32,7 @@ void RisingLettersBot::Play(AutoplayBot& hands) {
     const float h = static_cast<float>(Screen::height());
     if (p.z <= 0 || p.y < 0.2f * h || p.y > 0.8f * h) return;
     hands.TapAt({p.x, p.y});
-    lastTapFrame_ = Time::frameCount;
+    lastTapTick_ = BotTicks();
 }
 
 }  // namespace content

@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
 #include "engine/physics/rigidbody.h"
@@ -18,12 +19,21 @@ void PlayerMoveDrag::Update() {
     if (!rb) return;
     Camera* cam = Camera::main();
     if (!Input::GetMouseButton(0) || !cam) {
-        rb->SetVelocity(Vector3::zero());
+        velocity_ = Vector3::zero();
+        rb->SetVelocity(velocity_);
         return;
     }
     Vector3 p = Input::mousePosition();
     Vector3 world = cam->ScreenToWorldPoint({p.x, p.y, slideZ});
     touchPosition = world;
     direction = world - transform()->position();
-    rb->SetVelocity({direction.x * moveSpeed, 0, 0});
+    velocity_ = {direction.x * moveSpeed, 0, 0};
+    rb->SetVelocity(velocity_);
+}
+
+void PlayerMoveDrag::FixedUpdate() {
+    // The frame's first step goes with the velocity `Update` set; a further step in the same
+    // frame starts from it again rather than from what the step before left.
+    if (rb && lastStepFrame_ == Time::frameCount) rb->SetVelocity(velocity_);
+    lastStepFrame_ = Time::frameCount;
 }

@@ -7,7 +7,9 @@
 class Rigidbody;
 
 /// Slides a rigid body sideways towards the finger while it is down, and stops it otherwise.
-/// Only the sideways part of the velocity is ever set; the rest is zeroed every frame.
+/// Only the sideways part of the velocity is ever set; the rest is zeroed every frame, and again
+/// before each further physics step of a frame longer than one step (below 50 frames a second),
+/// so that gravity pulls on the figure as it does at 60.
 class PlayerMoveDrag : public Component {
   public:
     Vector3 touchPosition;
@@ -19,4 +21,9 @@ class PlayerMoveDrag : public Component {
 
     void Start() override;
     void Update() override;
+    void FixedUpdate() override;
+
+  private:
+    Vector3 velocity_;
+    int lastStepFrame_ = -1;
 };

@@ -81,7 +81,10 @@ void RawCarController::PushCar() {
 }
 
 void RawCarController::ApplyDragVelocity() {
-    dragVelocity = Clamp01(dragForce + Time::deltaTime * dragStep * friction);
+    // A 60th of a second's step, whatever the frame's length: the drag then builds up at the
+    // same pace at any frame rate (`ApplyDrag` takes the frame's length into account).
+    const float step = Time::frameSteps > 0 ? 1.0f / 60 : 0.0f;
+    dragVelocity = Clamp01(dragForce + step * dragStep * friction);
 }
 
 void RawCarController::LapMade() {

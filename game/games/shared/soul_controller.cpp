@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/input/input.h"
 #include "engine/math/mathf.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
@@ -15,8 +16,16 @@ Vector3 SoulController::Direction() const {
     return CenterDrag::moveVector;
 }
 
+Vector3 SoulController::StepThisFrame() const {
+    const float steps = Time::frameSteps;
+    // A 60th of a second (or a stopped clock): the move as it was tuned.
+    if (steps == 1 || steps <= 0) return Velocity() * Time::deltaTime;
+    if (Input::GetMouseButtonUp(0)) return Velocity() * (1.0f / 60);
+    return Direction() * Time::StepFraction(speed / 60, steps);
+}
+
 void SoulController::MoveSoul() {
-    Vector3 p = transform()->position() + Velocity() * Time::deltaTime;
+    Vector3 p = transform()->position() + StepThisFrame();
     transform()->SetPosition(
         {Mathf::Clamp(p.x, xMin, xMax), kHeight, Mathf::Clamp(p.z, zMin, zMax)});
 }

@@ -29,6 +29,11 @@ class SoulController : public Component {
 
     /// One frame's move, clamped to the rectangle at `kHeight`.
     void MoveSoul();
+    /// The move before the clamp. The drag value is the way to the finger, so the figure closes
+    /// a share of it each frame: `speed` / 60 of it per 60th of a second, at any frame rate. The
+    /// frame a swipe is released the value is the swipe, and it moves the figure once, by a 60th
+    /// of a second's worth.
+    Vector3 StepThisFrame() const;
 
     void Awake() override;
     void Update() override;

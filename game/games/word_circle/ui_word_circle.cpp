@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
 #include "engine/math/mathf.h"
@@ -69,7 +70,7 @@ bool UIWordCircle::WouldHitNextFrame(float marginDegrees) const {
     if (!ring || ring->LetterCount() == 0 || currentAngle <= 0) return false;
     const float t = 360.0f / static_cast<float>(ring->LetterCount()) *
                     static_cast<float>(ring->GetNextLetterIndex());
-    const float next = GetRotation() + speed * GameManager::speedFactor * rotFactor;
+    const float next = GetRotation() + TurnThisFrame();
     // `IsCurrentIndex` for a rotation `r`, as `GetScaledRotation` folds it.
     auto hits = [&](float r) {
         r = std::fmod(r, 360.0f);
@@ -127,8 +128,12 @@ void UIWordCircle::WrongLetter() {
     GameManager::AddTime(-RotationTime());
 }
 
+float UIWordCircle::TurnThisFrame() const {
+    return speed * GameManager::speedFactor * rotFactor * Time::frameSteps;
+}
+
 void UIWordCircle::RotateCircle() {
-    transform()->Rotate({0, 0, speed * GameManager::speedFactor * rotFactor});
+    transform()->Rotate({0, 0, TurnThisFrame()});
 }
 
 void UIWordCircle::RefreshFill() {

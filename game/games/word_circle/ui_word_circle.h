@@ -15,7 +15,8 @@ class UITextGroup;
 /// as a wedge one division wide, turns about the ring's centre; a tap while the wedge covers
 /// the next letter takes it, scores, refills the countdown and reverses the turn. The last
 /// letter scores the word, lengthens the next word, speeds the game up and loads a new word.
-/// A miss does nothing. The turn is per frame: 0.5 degrees at speed factor 1.
+/// A miss does nothing. The turn is 0.5 degrees a 60th of a second at speed factor 1, taken in
+/// proportion to each frame's length.
 ///
 /// The image should fill radially from its right edge, clockwise, so that the visible wedge
 /// spans [r - w, r] for a rotation r and a wedge w: the window the tap test accepts.
@@ -23,7 +24,7 @@ class UIWordCircle : public Component {
   public:
     /// Upper bound on the number of divisions (fixed).
     static constexpr int capDivisions = 8;
-    /// Base turn in degrees per frame (fixed).
+    /// Base turn in degrees per 60th of a second (fixed).
     static constexpr float speed = 0.5f;
 
     Ref<UITextGroup> grouping;
@@ -47,8 +48,8 @@ class UIWordCircle : public Component {
     float RadAngle() const { return currentAngle * 0.017453292f; }
     /// The wedge's share of the circle, in [0, 1].
     float AnglePercent() const;
-    /// 360 / (speed x speed factor): the frames of one full turn, which the time rules take
-    /// as seconds.
+    /// 360 / (speed x speed factor): the 60ths of a second of one full turn, which the time
+    /// rules take as seconds.
     float RotationTime() const;
     float GetAngleFromDivisions(int divisions) const;
     /// Within half a wedge of `referenceAngle`, both ends included.
@@ -56,8 +57,9 @@ class UIWordCircle : public Component {
     /// The tap test: the next letter's angle lies in the wedge [r - w, r], read round the
     /// circle, so a wedge across 0 degrees covers a letter there as it is drawn.
     bool IsCurrentIndex() const;
-    /// Whether a tap read in the next frame, after one more turn, would take the next letter,
-    /// with `marginDegrees` to spare on both sides of the wheel's position then (for the bot).
+    /// Whether a tap read in the next frame, after one more turn (as long as this frame's),
+    /// would take the next letter, with `marginDegrees` to spare on both sides of the wheel's
+    /// position then (for the bot).
     bool WouldHitNextFrame(float marginDegrees) const;
 
     void LoadNewWord();
@@ -83,6 +85,8 @@ class UIWordCircle : public Component {
 
     /// The divisions of the current word length, within the cap.
     int Divisions() const;
+    /// Degrees the wedge turns in this frame.
+    float TurnThisFrame() const;
     bool CheckReferences();
     bool reportedMissing_ = false;
 };

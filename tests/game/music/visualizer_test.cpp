@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/time.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/music/audio_analyzer.h"
 #include "game/music/vizual.h"
@@ -58,6 +59,7 @@ class VizTest : public MusicTest {
 };
 
 TEST_F(VizTest, LevelJumpsUpAndFallsByAGrowingStepPerFrame) {
+    Time::unscaledFrameSteps = 1;  // frames of a 60th of a second
     Vizualizer* viz = NewViz(1, AudioAnalyzer::BandCount::Two);
     ASSERT_TRUE(viz->bandsLoaded);
     SetBands({1.0f, 0.0f});

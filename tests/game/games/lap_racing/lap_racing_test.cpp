@@ -113,10 +113,12 @@ TEST_F(LapRacingTest, DragBuildsFromItselfAndStopsTheCarWhichABoostOrEnablingRes
     Frames(1);
     car->friction = 1;
     car->dragForce = 0;
+    // The drag's own seed is a 60th of a second's step whatever the frame; its growth is the
+    // frame's length (0.02 s here) times that.
     Time::deltaTime = 0.02f;
     car->ApplyDrag();
-    EXPECT_NEAR(car->dragVelocity, 0.004f, 1e-7f);
-    EXPECT_NEAR(car->dragForce, 0.000054f, 1e-9f);
+    EXPECT_NEAR(car->dragVelocity, 0.2f / 60, 1e-7f);
+    EXPECT_NEAR(car->dragForce, 0.675f * 0.02f * 0.2f / 60, 1e-9f);
 
     car->dragForce = 1;
     const float before = car->timeCounter;
