@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 #include <numeric>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -28,6 +29,15 @@ constexpr double kPreferredBpm = 120;
 constexpr double kPreferenceOctaves = 0.9;
 // Tracked beats farther than this from the grid count against its fit.
 constexpr double kFitSeconds = 0.05;
+// Band levels are kept for every this many hops (25 a second): enough to tell one beat's
+// harmony from the next.
+constexpr int kLevelHops = 4;
+
+struct Envelopes {
+    std::span<const float> onset, bass;
+    std::span<const float> levels;  // kLevelHops hops a row, `bands` values each
+    int bands = 0;
+};
 
 // Gaussian-ish smoothing by three passes of a box, keeping the length.
 std::vector<float> Smooth(std::span<const float> x, int radius) {
@@ -249,8 +259,11 @@ Grid FitGrid(const std::vector<double>& beats, const std::vector<int>& index, do
     return g;
 }
 
+// The grid's first line from 0 on; one a few milliseconds before 0 is taken as 0, as the song
+// starts on it.
 double FirstAtOrAfterZero(double t, double period) {
-    return t - std::floor(t / period + 1e-9) * period;
+    constexpr double kSlack = 0.02;
+    return std::max(0.0, t - std::floor((t + kSlack) / period) * period);
 }
 
 }  // namespace
@@ -276,6 +289,7 @@ BeatAnalyser::BeatAnalyser(int rate, int channels) : rate_(rate), channels_(chan
     }
     lowBands_ = std::max(1, lowBands_);
     previous_.assign(bandEdges_.size() - 1, 0.0f);
+    levelSum_.assign(bandEdges_.size() - 1, 0.0f);
     magnitudes_.resize(bins_);
 }
 
@@ -308,6 +322,7 @@ void BeatAnalyser::Frame(const float* window) {
             e += magnitudes_[k];
         // Loudness is heard on a log scale: a quiet hi-hat's onset counts as well as a kick's.
         const float level = std::log1p(1000.0f * e);
+        levelSum_[b] += level;
         const float rise = std::max(0.0f, level - previous_[b]);
         previous_[b] = level;
         all += rise;
@@ -318,13 +333,44 @@ void BeatAnalyser::Frame(const float* window) {
     // count for more.
     lowOnset_.push_back(std::max(0.0f, bass - previousBass_));
     previousBass_ = bass;
+    if (++levelHops_ == kLevelHops) {
+        levels_.insert(levels_.end(), levelSum_.begin(), levelSum_.end());
+        std::fill(levelSum_.begin(), levelSum_.end(), 0.0f);
+        levelHops_ = 0;
+    }
 }
 
 namespace {
 
 // `shift`: seconds from an envelope value's time to where its onsets are heard.
-BeatAnalysis AnalyseOnsets(std::span<const float> onset, std::span<const float> lowOnset,
-                           double fps, double seconds, double shift) {
+// How much the band levels change at `beats[i]`, from the two beats before it to the two from
+// it on (chords change on bar lines). Two beats a side, so that a drum pattern alternating
+// from beat to beat (kick, snare) looks the same on both sides.
+std::vector<double> HarmonyChanges(const Envelopes& e, const std::vector<int>& beats) {
+    std::vector<double> change(beats.size(), 0.0);
+    const int rows = e.bands > 0 ? int(e.levels.size()) / e.bands : 0;
+    auto mean = [&](int from, int to, std::vector<double>& out) {
+        out.assign(size_t(e.bands), 0.0);
+        const int r0 = std::clamp(from / kLevelHops, 0, rows),
+                  r1 = std::clamp(to / kLevelHops, 0, rows);
+        for (int r = r0; r < r1; ++r)
+            for (int b = 0; b < e.bands; ++b)
+                out[size_t(b)] += e.levels[size_t(r * e.bands + b)];
+        for (double& v : out)
+            v /= std::max(1, r1 - r0);
+    };
+    std::vector<double> before, after;
+    for (size_t i = 2; i + 2 < beats.size(); ++i) {
+        mean(beats[i - 2], beats[i], before);
+        mean(beats[i], beats[i + 2], after);
+        for (int b = 0; b < e.bands; ++b)
+            change[i] += std::abs(after[size_t(b)] - before[size_t(b)]);
+    }
+    return change;
+}
+
+BeatAnalysis AnalyseOnsets(const Envelopes& e, double fps, double seconds, double shift) {
+    const std::span<const float> onset = e.onset, lowOnset = e.bass;
     BeatAnalysis a;
     a.seconds = seconds;
     std::vector<float> o = Normalise(onset, fps);
@@ -357,30 +403,45 @@ BeatAnalysis AnalyseOnsets(std::span<const float> onset, std::span<const float> 
     };
     if (g.step <= 0) return a;
 
-    // The bar: the count of beats (3 or 4) and the phase whose beats carry the strongest bass
-    // onsets. Four unless three stands out clearly, as most songs are in four.
-    auto strength = [&](int frame) {
-        return StrengthNear(low, frame) + 0.1f * StrengthNear(o, frame);
-    };
+    // The bar: the count of beats (3 or 4) and the phase whose beats bring the strongest bass
+    // onsets and the largest change of harmony. Four unless three stands out clearly, as most
+    // songs are in four.
+    std::vector<int> gridFrames(frames.size());
+    for (size_t i = 0; i < frames.size(); ++i)
+        gridFrames[i] = gridFrameOf(int(i));
+    const std::vector<double> harmony = HarmonyChanges(e, gridFrames);
+    std::vector<double> bassAt(frames.size());
+    for (size_t i = 0; i < frames.size(); ++i)
+        bassAt[i] = StrengthNear(low, gridFrames[i]) + 0.1f * StrengthNear(o, gridFrames[i]);
     struct Bar {
         int phase = 0;
         double contrast = 0;
     };
+    // Each cue's mean at each phase of the bar, as a share above or below its mean over all;
+    // a cue counts by how far its best phase stands out, so one that has no bar in it (a
+    // drum track's harmony) does not outvote one that has.
     auto barOf = [&](int bar) {
-        std::vector<double> sum(bar, 0.0), count(bar, 0.0);
-        for (size_t i = 0; i < frames.size(); ++i) {
-            sum[index[i] % bar] += strength(gridFrameOf(int(i)));
-            count[index[i] % bar] += 1;
+        std::vector<double> score(size_t(bar), 0.0);
+        for (const std::vector<double>* cue : {&std::as_const(bassAt), &harmony}) {
+            std::vector<double> sum(size_t(bar), 0.0), count(size_t(bar), 0.0);
+            for (size_t i = 0; i < frames.size(); ++i) {
+                sum[size_t(index[i] % bar)] += (*cue)[i];
+                count[size_t(index[i] % bar)] += 1;
+            }
+            double total = 0;
+            for (int p = 0; p < bar; ++p) {
+                sum[size_t(p)] /= std::max(1.0, count[size_t(p)]);
+                total += sum[size_t(p)];
+            }
+            const double mean = total / bar;
+            if (mean <= 0) continue;
+            const double best = *std::max_element(sum.begin(), sum.end()) / mean - 1;
+            for (int p = 0; p < bar; ++p)
+                score[size_t(p)] += (sum[size_t(p)] / mean - 1) * best;
         }
         Bar b;
-        double total = 0;
-        for (int p = 0; p < bar; ++p) {
-            sum[p] /= std::max(1.0, count[p]);
-            total += sum[p];
-            if (sum[p] > sum[b.phase]) b.phase = p;
-        }
-        const double others = (total - sum[b.phase]) / (bar - 1);
-        b.contrast = (sum[b.phase] - others) / std::max(1e-9, others);
+        b.phase = int(std::max_element(score.begin(), score.end()) - score.begin());
+        b.contrast = score[size_t(b.phase)];
         return b;
     };
     const Bar four = barOf(4), three = barOf(3);
@@ -409,7 +470,8 @@ BeatAnalysis BeatAnalyser::Finish() {
     // Envelope value k looks at the window starting at hop k; an onset shows where it enters
     // the window's middle.
     const double shift = double(bins_) / rate_;
-    return AnalyseOnsets(onset_, lowOnset_, double(rate_) / hop_, seconds(), shift);
+    Envelopes e{onset_, lowOnset_, levels_, int(levelSum_.size())};
+    return AnalyseOnsets(e, double(rate_) / hop_, seconds(), shift);
 }
 
 std::string BeatAnalysisJson(const BeatAnalysis& a) {

@@ -52,6 +52,9 @@ class BeatAnalyser {
     std::vector<float> previous_, magnitudes_;
     float previousBass_ = 0;
     std::vector<float> onset_, lowOnset_;  // one value a hop
+    // Each band's level, summed over kLevelHops hops: what the harmony does, for the bars.
+    std::vector<float> levels_, levelSum_;
+    int levelHops_ = 0;
 };
 
 /// The analysis as one JSON object: bpm, firstBeatSeconds, beatsPerBar, downbeatSeconds, beats,
