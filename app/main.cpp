@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/analyse_command.h"
 #include "app/modules.h"
 #include "app/options.h"
 #include "app/report.h"
@@ -77,6 +78,7 @@ int main(int argc, char** argv) {
         std::fputs(UsageText(), stdout);
         return 0;
     }
+    if (!opt.analyse.empty()) return RunAnalyseCommand(opt.analyse);
 #ifdef __EMSCRIPTEN__
     PrepareBrowser();
 #endif

@@ -27,6 +27,8 @@ const char* UsageText() {
            "  --screenshot FILE    write the last frame as PNG\n"
            "  --report FILE        write a JSON report at exit\n"
            "  --log FILE           write the log there\n"
+           "  --analyse FILE       print the song file's tempo, beats and bars as JSON, exit\n"
+           "  --add-song FILE      add a song file (WAV, Ogg Vorbis, Opus, FLAC) to the songs\n"
            "  --help               this text\n";
 }
 
@@ -62,6 +64,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             if (!value(o.screenshot)) return std::nullopt;
         } else if (arg == "--report") {
             if (!value(o.report)) return std::nullopt;
+        } else if (arg == "--analyse") {
+            if (!value(o.analyse)) return std::nullopt;
+        } else if (arg == "--add-song") {
+            if (!value(o.addSong)) return std::nullopt;
         } else if (arg == "--log") {
             if (!value(o.log)) return std::nullopt;
         } else if (arg == "--frames") {

@@ -40,9 +40,15 @@ struct WavLayout {
 /// Reads the chunk headers of a RIFF WAVE file, with the checks `DecodeWav` makes, without
 /// touching the samples.
 WavLayout ParseWav(std::string_view bytes);
+/// Converts `frames` frames of a WAV file's samples, as `layout` stores them, to floats.
+void ConvertWavSamples(const unsigned char* data, size_t frames, const WavLayout& layout,
+                       float* out);
 /// A RIFF WAVE file: PCM 8, 16, 24 or 32-bit, or 32-bit float; mono or stereo. Never reads
 /// outside `bytes`.
 DecodedAudio DecodeWav(std::string_view bytes);
+/// Empty when every page of an Ogg Vorbis file is whole and its headers are sound (what
+/// `DecodeOgg` checks before its decoder sees the bytes); otherwise what is wrong.
+std::string CheckOggVorbis(std::string_view bytes);
 /// An Ogg Vorbis file, mono or stereo. Every page is checked (framing, length, checksum, end of
 /// stream) before the Vorbis decoder sees the bytes. At most `maxFrames` frames are decoded.
 DecodedAudio DecodeOgg(std::string_view bytes, int64_t maxFrames);
