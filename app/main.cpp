@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/add_song_command.h"
 #include "app/analyse_command.h"
 #include "app/modules.h"
 #include "app/options.h"
@@ -98,6 +99,7 @@ int main(int argc, char** argv) {
 
     DataFolder::Set(opt.dataDir.empty() ? DataFolder::DefaultPath() : opt.dataDir);
     SettingsStore::Load();
+    if (!opt.addSong.empty()) return RunAddSongCommand(opt.addSong);
     const uint32_t seed = opt.seed ? *opt.seed : static_cast<uint32_t>(std::time(nullptr));
     Random::InitState(seed);
 

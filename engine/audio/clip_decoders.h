@@ -57,6 +57,20 @@ DecodedAudio DecodeOgg(std::string_view bytes, int64_t maxFrames);
 /// limited to the lower of the two rates). Equal rates copy.
 Samples Resample(std::span<const float> in, int channels, int fromRate, int toRate);
 
+/// The filter behind `Resample`: one normalised kernel per phase.
+struct ResampleKernel {
+    ResampleKernel(int fromRate, int toRate);
+    struct Tap {
+        int64_t first;   // input frame under the kernel's first weight
+        const float* w;  // `taps` weights
+    };
+    /// Where output frame `j` reads, and with which weights.
+    Tap At(int64_t j) const;
+    int64_t up = 1, down = 1, phases = 1;
+    int reach = 0, taps = 0;
+    std::vector<float> table;
+};
+
 /// Sets NaN and infinite samples to 0, in a loop the compiler can widen.
 void ZeroNonFinite(std::span<float> samples);
 
