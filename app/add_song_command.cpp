@@ -23,3 +23,8 @@ int RunAddSongCommand(const std::string& path) {
     std::printf("%s\n", line.c_str());
     return 0;
 }
+
+void AddSongsPutInTheFolder() {
+    for (const std::string& error : PlayerSongs::AddNewFiles())
+        Log::Warning("Songs: {}", error);
+}

@@ -100,6 +100,7 @@ int main(int argc, char** argv) {
     DataFolder::Set(opt.dataDir.empty() ? DataFolder::DefaultPath() : opt.dataDir);
     SettingsStore::Load();
     if (!opt.addSong.empty()) return RunAddSongCommand(opt.addSong);
+    AddSongsPutInTheFolder();
     const uint32_t seed = opt.seed ? *opt.seed : static_cast<uint32_t>(std::time(nullptr));
     Random::InitState(seed);
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/look.h"
+#include "content/player_song_entries.h"
 #include "content/scenes.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/core/log.h"
@@ -32,6 +33,8 @@ struct Store {
     std::vector<std::unique_ptr<SongInfo>> songs;
     std::vector<std::unique_ptr<LyricManager>> sheets;
     std::vector<std::string> songIds;
+    std::vector<std::string> songPaths;  // each song's playable file
+    size_t builtInSongs = 0;
     std::vector<bool> songLoaded;
     std::vector<Ref<SongInfo>> songRefs;
     std::vector<std::unique_ptr<TextManager>> wordLists;
@@ -75,6 +78,20 @@ void ReadSongList(Store& s) {
         s.songs.push_back(std::move(song));
         s.sheets.push_back(std::move(sheet));
         s.songIds.push_back(id);
+        s.songPaths.push_back(Assets::Path("songs/" + id + ".wav"));
+        s.songLoaded.push_back(false);
+    }
+    s.builtInSongs = s.songs.size();
+}
+
+// The player's songs, after the built-in ones (whose song numbers so stay as they were).
+void AddPlayerSongs(Store& s) {
+    for (PlayerSong& p : PlayerSongEntries()) {
+        s.songRefs.emplace_back(p.info.get());
+        s.songs.push_back(std::move(p.info));
+        s.sheets.push_back(std::move(p.sheet));
+        s.songIds.push_back(p.id);
+        s.songPaths.push_back(p.audioPath);
         s.songLoaded.push_back(false);
     }
 }
@@ -82,8 +99,8 @@ void ReadSongList(Store& s) {
 // Songs are streamed from their files: a loaded song holds no samples, only the voice that
 // plays it holds a second or so of them. Reading one touches nothing shared, so a loader thread
 // may run it.
-ClipLoad ReadSongAudio(const std::string& id) {
-    return AudioClip::Stream(Assets::Path("songs/" + id + ".wav"));
+ClipLoad ReadSongAudio(const std::string& path) {
+    return AudioClip::Stream(path);
 }
 
 void InstallSongAudio(Store& s, size_t i, ClipLoad load, std::vector<std::string>& errors) {
@@ -98,7 +115,7 @@ void InstallSongAudio(Store& s, size_t i, ClipLoad load, std::vector<std::string
 
 void LoadAudio(Store& s, size_t i, std::vector<std::string>& errors) {
     if (i >= s.songs.size() || s.songLoaded[i]) return;
-    InstallSongAudio(s, i, ReadSongAudio(s.songIds[i]), errors);
+    InstallSongAudio(s, i, ReadSongAudio(s.songPaths[i]), errors);
 }
 
 std::string WordListPath(int length) {
@@ -140,8 +157,8 @@ std::vector<GameOverPromo::Project> MakePromotions() {
 // Work for the loader threads: the results live in the task until its finish step.
 LoadTask SongTask(size_t i) {
     auto result = std::make_shared<ClipLoad>();
-    std::string id = TheStore().songIds[i];
-    return {[result, id] { *result = ReadSongAudio(id); },
+    std::string path = TheStore().songPaths[i];
+    return {[result, path] { *result = ReadSongAudio(path); },
             [result, i] {
                 std::vector<std::string> errors;
                 InstallSongAudio(TheStore(), i, std::move(*result), errors);
@@ -199,8 +216,32 @@ LoadTask PromotionsTask() {
 
 const std::vector<Ref<SongInfo>>& Songs() {
     Store& s = TheStore();
-    if (s.songs.empty()) ReadSongList(s);
+    if (s.songs.empty()) {
+        ReadSongList(s);
+        AddPlayerSongs(s);
+    }
     return s.songRefs;
+}
+
+void ReloadPlayerSongs() {
+    Store& s = TheStore();
+    if (s.songs.empty()) {
+        Songs();
+        return;
+    }
+    const size_t n = s.builtInSongs;
+    s.songs.resize(n);
+    s.sheets.resize(n);
+    s.songIds.resize(n);
+    s.songPaths.resize(n);
+    s.songLoaded.resize(n);
+    s.songRefs.resize(n);
+    AddPlayerSongs(s);
+}
+
+size_t BuiltInSongCount() {
+    Songs();
+    return TheStore().builtInSongs;
 }
 
 std::vector<std::string> LoadSongAudio(int songNumber) {

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "content/catalogue.h"
+#include "content/library.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
+#include "game/core/game_manager.h"
+#include "game/lyrics/lyric_manager.h"
+#include "game/music/music_timing.h"
+#include "game/music/player_songs.h"
+#include "game/music/song_info.h"
+#include "tests/content/content_fixture.h"
+#include "tests/engine/audio/audio_test_util.h"
+#include "tests/game/music/drum_track.h"
+
+namespace {
+
+class PlayerSongPlayTest : public ContentTest {
+  protected:
+    ~PlayerSongPlayTest() override {
+        for (const PlayerSongs::Song& s : PlayerSongs::List())
+            PlayerSongs::Remove(s.id);
+        library::ReloadPlayerSongs();
+    }
+
+    // 20 s of a rock beat at 100 beats a minute from 0.9 s, with its lyrics beside it.
+    std::string AddDrumSong() {
+        DrumTrack d(44100, 20);
+        for (int b = 0; 0.9 + b * 0.6 < 19; ++b) {
+            const double t = 0.9 + b * 0.6;
+            d.Hit(b % 2 ? Drum::SNARE : Drum::KICK, t, b % 4 == 0 ? 1.3f : 1.0f);
+            d.Hit(Drum::HAT, t + 0.3, 0.5f);
+        }
+        const std::filesystem::path outside = dir / "outside";
+        std::filesystem::create_directories(outside);
+        std::vector<double> samples(d.samples().begin(), d.samples().end());
+        EXPECT_TRUE(Files::WriteAtomic((outside / "drums.wav").string(),
+                                       audio_test::WavBytes(samples, 1, 44100, 16)));
+        // The first line sung on the first bar line, the second two bars later, and a damaged
+        // line among them.
+        EXPECT_TRUE(Files::WriteAtomic((outside / "drums.lrc").string(),
+                                       "[ar:Us]\n[00:00.90]first line\nnot a line\n"
+                                       "[00:05.70]second line\n"));
+        const PlayerSongs::AddResult r = PlayerSongs::Add((outside / "drums.wav").string());
+        EXPECT_TRUE(r.ok()) << r.error;
+        library::ReloadPlayerSongs();
+        return r.song.id;
+    }
+};
+
+TEST_F(PlayerSongPlayTest, IsListedAfterTheBuiltInSongsWithItsTempoAndLyrics) {
+    const size_t builtIn = library::BuiltInSongCount();
+    AddDrumSong();
+    const auto& songs = library::Songs();
+    ASSERT_EQ(songs.size(), builtIn + 1);
+    SongInfo* song = songs.back().get();
+    EXPECT_EQ(song->songName, "drums");
+    EXPECT_NEAR(song->tempo, 100, 0.5);
+    // The copy starts 1.5 s before the first bar line: bar 1 of the copy is the song's first.
+    LyricManager* sheet = song->lyrics.get();
+    EXPECT_EQ(sheet->GetLyricAt(0), "");
+    EXPECT_EQ(sheet->GetLyricAt(1), "first line");
+    EXPECT_EQ(sheet->GetLyricAt(2), "first line");
+    EXPECT_EQ(sheet->GetLyricAt(3), "second line");
+    EXPECT_EQ(Log::WarningCount(), 1);  // the damaged line, one line for the file
+
+    library::ReloadPlayerSongs();
+    EXPECT_EQ(library::Songs().size(), builtIn + 1);
+}
+
+// Every game scene plays the player's song as it plays a built-in one: its tempo on the
+// clock, its audio streamed, no errors.
+TEST_F(PlayerSongPlayTest, PlaysInEveryGame) {
+    AddDrumSong();
+    const int number = int(library::Songs().size()) - 1;
+    for (const content::GameEntry& game : content::Catalogue()) {
+        for (const std::string& scene : {game.scene, game.hardScene}) {
+            if (scene.empty()) continue;
+            SCOPED_TRACE(scene);
+            Log::Clear();
+            MusicRandomizer::loadedSong = number;
+            ASSERT_TRUE(Load(scene));
+            Frames(120);
+            EXPECT_NEAR(MusicTiming::loadedTempo, 100, 0.5);
+            EXPECT_NEAR(MusicTiming::SecPerBar(), 2.4f, 0.02f);
+            GameObject* music = GameObject::Find("Music");
+            ASSERT_TRUE(music);
+            auto* randomizer = music->GetComponent<MusicRandomizer>();
+            ASSERT_TRUE(randomizer);
+            EXPECT_TRUE(randomizer->src->clip.streamed());
+            EXPECT_EQ(randomizer->src->clip.samples(), library::Songs().back()->clip.samples());
+            EXPECT_TRUE(randomizer->src->isPlaying());
+            EXPECT_EQ(Log::ErrorCount(), 0);
+        }
+    }
+}
+
+}  // namespace
