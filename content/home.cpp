@@ -10,6 +10,7 @@
 #include "content/home_games.h"
 #include "content/library.h"
 #include "content/look.h"
+#include "content/player_songs_panel.h"
 #include "content/scenes.h"
 #include "content/settings_sync.h"
 #include "engine/audio/audio_source.h"
@@ -258,6 +259,7 @@ void BuildHome() {
             controller, static_cast<void (MenuController::*)(int)>(&MenuController::StartHardMode),
             i);
     }
+    AddPlayerSongControls(songsPanel);
 
     // The shop: adverts away for good, and coins (there is no balance to keep them in).
     GameObject* thanks = look::Box(shopPanel, "Thanks", {0.5f, 0.68f}, {670, 200});

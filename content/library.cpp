@@ -1,5 +1,6 @@
 #include "content/library.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
@@ -85,8 +86,8 @@ void ReadSongList(Store& s) {
 }
 
 // The player's songs, after the built-in ones (whose song numbers so stay as they were).
-void AddPlayerSongs(Store& s) {
-    for (PlayerSong& p : PlayerSongEntries()) {
+void AddPlayerSongs(Store& s, std::vector<PlayerSong> entries) {
+    for (PlayerSong& p : entries) {
         s.songRefs.emplace_back(p.info.get());
         s.songs.push_back(std::move(p.info));
         s.sheets.push_back(std::move(p.sheet));
@@ -218,7 +219,7 @@ const std::vector<Ref<SongInfo>>& Songs() {
     Store& s = TheStore();
     if (s.songs.empty()) {
         ReadSongList(s);
-        AddPlayerSongs(s);
+        AddPlayerSongs(s, PlayerSongEntries());
     }
     return s.songRefs;
 }
@@ -229,14 +230,34 @@ void ReloadPlayerSongs() {
         Songs();
         return;
     }
-    const size_t n = s.builtInSongs;
-    s.songs.resize(n);
-    s.sheets.resize(n);
-    s.songIds.resize(n);
-    s.songPaths.resize(n);
-    s.songLoaded.resize(n);
-    s.songRefs.resize(n);
-    AddPlayerSongs(s);
+    std::vector<PlayerSong> fresh = PlayerSongEntries();
+    auto listed = [&](const std::string& id) {
+        return std::any_of(fresh.begin(), fresh.end(),
+                           [&](const PlayerSong& p) { return p.id == id; });
+    };
+    // Songs still there keep their entries (a scene may hold handles to them); songs removed
+    // lose theirs; new songs are added at the end.
+    for (size_t i = s.songs.size(); i-- > s.builtInSongs;) {
+        if (listed(s.songIds[i])) continue;
+        s.songs.erase(s.songs.begin() + long(i));
+        s.sheets.erase(s.sheets.begin() + long(i));
+        s.songIds.erase(s.songIds.begin() + long(i));
+        s.songPaths.erase(s.songPaths.begin() + long(i));
+        s.songLoaded.erase(s.songLoaded.begin() + long(i));
+        s.songRefs.erase(s.songRefs.begin() + long(i));
+    }
+    std::erase_if(fresh, [&](const PlayerSong& p) {
+        return std::find(s.songIds.begin() + long(s.builtInSongs), s.songIds.end(), p.id) !=
+               s.songIds.end();
+    });
+    AddPlayerSongs(s, std::move(fresh));
+}
+
+const std::string& SongId(size_t songNumber) {
+    static const std::string none;
+    Songs();
+    const Store& s = TheStore();
+    return songNumber < s.songIds.size() ? s.songIds[songNumber] : none;
 }
 
 size_t BuiltInSongCount() {

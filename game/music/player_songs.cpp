@@ -316,7 +316,9 @@ std::string HashFile(const std::string& path) {
     return fmt::format("{:016x}", h);
 }
 
-AddResult Add(const std::string& path) {
+namespace {
+
+AddResult AddFile(const std::string& path) {
     AddResult r;
     const std::string name = fs::path(path).filename().string();
     struct stat st {};
@@ -405,6 +407,19 @@ AddResult Add(const std::string& path) {
         return undo("cannot be stored (" + writeError + ")");
     }
     return r;
+}
+
+}  // namespace
+
+AddResult Add(const std::string& path) {
+    AddResult r = AddFile(path);
+    LastRefusal() = r.error;
+    return r;
+}
+
+std::string& LastRefusal() {
+    static std::string line;
+    return line;
 }
 
 std::vector<std::string> AddNewFiles() {

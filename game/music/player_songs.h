@@ -54,6 +54,8 @@ struct AddResult {
 /// than 15 minutes, is larger than `kMaxFileBytes` or does not fit on the data folder's disk is
 /// refused, and nothing stored changes.
 AddResult Add(const std::string& path);
+/// Why the last `Add` refused its file, for the screen; empty after one that went well.
+std::string& LastRefusal();
 /// Adds each file put in `songs/` by hand that has not been analysed yet; returns one line
 /// for each file refused.
 std::vector<std::string> AddNewFiles();

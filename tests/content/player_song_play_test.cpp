@@ -6,7 +6,9 @@
 #include "content/library.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
+#include "engine/ui/rect_transform.h"
 #include "game/core/game_manager.h"
+#include "game/core/menu_controller.h"
 #include "game/lyrics/lyric_manager.h"
 #include "game/music/music_timing.h"
 #include "game/music/player_songs.h"
@@ -23,6 +25,20 @@ class PlayerSongPlayTest : public ContentTest {
         for (const PlayerSongs::Song& s : PlayerSongs::List())
             PlayerSongs::Remove(s.id);
         library::ReloadPlayerSongs();
+    }
+
+    // A drum song written outside the data folder, with its lyrics beside it.
+    std::string WriteDrumSong() {
+        AddDrumSong();
+        const std::string path = (dir / "outside" / "drums.wav").string();
+        for (const PlayerSongs::Song& s : PlayerSongs::List())
+            PlayerSongs::Remove(s.id);
+        library::ReloadPlayerSongs();
+        return path;
+    }
+    Transform* SongRow(int number) {
+        GameObject* panel = GameObject::Find("Songs Panel");
+        return panel ? panel->transform()->Find("Song " + std::to_string(number)) : nullptr;
     }
 
     // 20 s of a rock beat at 100 beats a minute from 0.9 s, with its lyrics beside it.
@@ -95,6 +111,52 @@ TEST_F(PlayerSongPlayTest, PlaysInEveryGame) {
             EXPECT_EQ(Log::ErrorCount(), 0);
         }
     }
+}
+
+// A song dropped on Home's window is added and listed at once with a Remove button; Remove
+// takes it out again. A file refused says so on the panel.
+TEST_F(PlayerSongPlayTest, DroppedOnHomeIsListedAndCanBeRemoved) {
+    const std::string song = WriteDrumSong();
+    const int row = int(library::BuiltInSongCount()) + 1;
+    ASSERT_TRUE(Load("Home"));
+    Frames(1);
+    auto* menu = GameObject::Find("Menu")->GetComponent<MenuController>();
+    menu->ChangePanel(1);
+    EXPECT_FALSE(SongRow(row));
+
+    input->QueueDroppedFile(song);
+    Frames(3);
+    ASSERT_EQ(PlayerSongs::List().size(), 1u);
+    GameObject::Find("Menu")->GetComponent<MenuController>()->ChangePanel(1);
+    Frames(1);
+    ASSERT_TRUE(SongRow(row));
+    EXPECT_EQ(SongRow(row)->Find("Name")->gameObject()->GetComponent<Text>()->text, "drums");
+    EXPECT_EQ(SongRow(row)->Find("Detail")->gameObject()->GetComponent<Text>()->text,
+              "100 beats a minute");
+    Transform* remove = SongRow(row)->Find("Remove Button");
+    ASSERT_TRUE(remove);
+    EXPECT_FALSE(SongRow(1)->Find("Remove Button")) << "built-in songs stay";
+
+    input->QueueTap(remove->gameObject()->GetComponent<RectTransform>()->ScreenRect().center());
+    Frames(3);
+    EXPECT_TRUE(PlayerSongs::List().empty());
+    EXPECT_EQ(library::Songs().size(), library::BuiltInSongCount());
+    EXPECT_FALSE(SongRow(row));
+
+    ASSERT_TRUE(Files::WriteAtomic((dir / "outside" / "bad.ogg").string(), "not music"));
+    input->QueueDroppedFile((dir / "outside" / "bad.ogg").string());
+    Frames(3);
+    GameObject::Find("Menu")->GetComponent<MenuController>()->ChangePanel(1);
+    Frames(1);
+    const std::string note = GameObject::Find("Songs Panel")
+                                 ->transform()
+                                 ->Find("Note")
+                                 ->gameObject()
+                                 ->GetComponent<Text>()
+                                 ->text;
+    EXPECT_NE(note.find("Not added: "), std::string::npos) << note;
+    EXPECT_NE(note.find("bad.ogg is not a sound file"), std::string::npos) << note;
+    EXPECT_EQ(Log::ErrorCount(), 0);
 }
 
 }  // namespace

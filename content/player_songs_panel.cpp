@@ -1,0 +1,50 @@
+#include "content/player_songs_panel.h"
+
+#include <fmt/format.h>
+
+#include "content/library.h"
+#include "content/look.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/transform.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/music/player_songs.h"
+
+namespace content {
+
+void PlayerSongRemover::Remove() {
+    if (PlayerSongs::Remove(id)) Log::Info("Songs: removed song {}", id);
+    library::ReloadPlayerSongs();
+    SceneManager::LoadScene(SceneManager::GetActiveScene().name);
+}
+
+void AddPlayerSongControls(GameObject* songsPanel) {
+    Transform* panel = songsPanel->transform();
+    const size_t count = library::Songs().size();
+    for (size_t i = library::BuiltInSongCount(); i < count; ++i) {
+        Transform* row = panel->Find(fmt::format("Song {}", i + 1));
+        if (!row) continue;
+        // Room for the button: the name and the tempo end before it.
+        for (const char* part : {"Name", "Detail"})
+            if (Transform* t = row->Find(part)) {
+                auto* rect = t->gameObject()->GetComponent<RectTransform>();
+                if (rect) rect->SetOffsetMax({-390, rect->offsetMax().y});
+            }
+        Button* remove = look::MakeButton(row->gameObject(), "Remove Button", "Remove", {1, 0.5f},
+                                          {120, 72}, {-322, 0}, look::kCard, 24);
+        auto* remover = row->gameObject()->AddComponent<PlayerSongRemover>();
+        remover->id = library::SongId(i);
+        remove->onClick.AddListener(remover, &PlayerSongRemover::Remove);
+    }
+    // The note under the heading: why the last song was refused, or how to add one.
+    if (Transform* note = panel->Find("Note"))
+        if (auto* text = note->gameObject()->GetComponent<Text>()) {
+            const std::string& refused = PlayerSongs::LastRefusal();
+            if (!refused.empty()) text->text = "Not added: " + refused;
+        }
+}
+
+}  // namespace content
