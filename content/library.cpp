@@ -25,8 +25,6 @@
 namespace library {
 namespace {
 
-constexpr int kShortestWord = 2;
-constexpr int kLongestWord = 8;
 constexpr const char* kSoundNames[] = {"Accept", "Action", "Side", "opaling", "Click"};
 
 // The assets themselves; everything else holds handles to them.
@@ -35,6 +33,9 @@ struct Store {
     std::vector<std::unique_ptr<LyricManager>> sheets;
     std::vector<std::string> songIds;
     std::vector<std::string> songPaths;  // each song's playable file
+    // A player's song's words by length, and the lists made of them when a game asks.
+    std::vector<std::vector<std::vector<std::string>>> songWords;
+    std::vector<std::vector<std::unique_ptr<TextManager>>> songWordLists;
     size_t builtInSongs = 0;
     std::vector<bool> songLoaded;
     std::vector<Ref<SongInfo>> songRefs;
@@ -80,6 +81,8 @@ void ReadSongList(Store& s) {
         s.sheets.push_back(std::move(sheet));
         s.songIds.push_back(id);
         s.songPaths.push_back(Assets::Path("songs/" + id + ".wav"));
+        s.songWords.emplace_back();
+        s.songWordLists.emplace_back();
         s.songLoaded.push_back(false);
     }
     s.builtInSongs = s.songs.size();
@@ -93,6 +96,8 @@ void AddPlayerSongs(Store& s, std::vector<PlayerSong> entries) {
         s.sheets.push_back(std::move(p.sheet));
         s.songIds.push_back(p.id);
         s.songPaths.push_back(p.audioPath);
+        s.songWords.push_back(std::move(p.words));
+        s.songWordLists.emplace_back();
         s.songLoaded.push_back(false);
     }
 }
@@ -243,6 +248,8 @@ void ReloadPlayerSongs() {
         s.sheets.erase(s.sheets.begin() + long(i));
         s.songIds.erase(s.songIds.begin() + long(i));
         s.songPaths.erase(s.songPaths.begin() + long(i));
+        s.songWords.erase(s.songWords.begin() + long(i));
+        s.songWordLists.erase(s.songWordLists.begin() + long(i));
         s.songLoaded.erase(s.songLoaded.begin() + long(i));
         s.songRefs.erase(s.songRefs.begin() + long(i));
     }
@@ -251,6 +258,32 @@ void ReloadPlayerSongs() {
                s.songIds.end();
     });
     AddPlayerSongs(s, std::move(fresh));
+}
+
+std::vector<Ref<TextManager>> WordListsFor(int songNumber) {
+    std::vector<Ref<TextManager>> lists = WordLists();
+    Store& s = TheStore();
+    Songs();
+    if (songNumber < 0 || size_t(songNumber) >= s.songWords.size()) return lists;
+    const auto& words = s.songWords[size_t(songNumber)];
+    auto& made = s.songWordLists[size_t(songNumber)];
+    // Fewer words than this would come round too often to be a game.
+    constexpr size_t kEnoughWords = 3;
+    for (size_t k = 0; k < lists.size() && k < words.size(); ++k) {
+        if (words[k].size() < kEnoughWords) continue;
+        if (made.size() <= k) made.resize(k + 1);
+        if (!made[k]) {
+            made[k] = std::make_unique<TextManager>();
+            std::string text;
+            for (const std::string& w : words[k])
+                text += (text.empty() ? "" : " ") + w;
+            made[k]->fileAsset =
+                TextAsset::FromText("lyrics of song " + std::to_string(songNumber), text);
+            made[k]->UseList(words[k]);
+        }
+        lists[k] = made[k].get();
+    }
+    return lists;
 }
 
 const std::string& SongId(size_t songNumber) {

@@ -42,6 +42,9 @@ const std::string& SongId(size_t songNumber);
 std::vector<LoadTask> GameSceneLoadWork();
 /// The word lists: entry k holds the words of k + 2 letters.
 const std::vector<Ref<TextManager>>& WordLists();
+/// The word lists for a game over song `songNumber`: for a player's song with lyrics, the
+/// words of its lyrics for each length they have enough of, the built-in lists for the others.
+std::vector<Ref<TextManager>> WordListsFor(int songNumber);
 /// The sound effects by name: "Accept", "Action", "Side", "opaling" and "Click".
 Ref<SoundSet> Sounds();
 /// The menus' colours.

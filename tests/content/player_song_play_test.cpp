@@ -13,6 +13,8 @@
 #include "game/music/music_timing.h"
 #include "game/music/player_songs.h"
 #include "game/music/song_info.h"
+#include "game/words/text_manager.h"
+#include "game/words/word_generator.h"
 #include "tests/content/content_fixture.h"
 #include "tests/engine/audio/audio_test_util.h"
 #include "tests/game/music/drum_track.h"
@@ -156,6 +158,36 @@ TEST_F(PlayerSongPlayTest, DroppedOnHomeIsListedAndCanBeRemoved) {
                                  ->text;
     EXPECT_NE(note.find("Not added: "), std::string::npos) << note;
     EXPECT_NE(note.find("bad.ogg is not a sound file"), std::string::npos) << note;
+    EXPECT_EQ(Log::ErrorCount(), 0);
+}
+
+// The word games draw a player's song's words from its lyrics where it has enough of a
+// length, accents folded, and from the built-in lists for the other lengths.
+TEST_F(PlayerSongPlayTest, WordGamesSpellTheWordsOfTheLyrics) {
+    const std::string song = WriteDrumSong();
+    ASSERT_TRUE(Files::WriteAtomic((dir / "outside" / "drums.lrc").string(),
+                                   "[00:01.00]The river, the stone\n"
+                                   "[00:03.00]Light in the cloud\n"
+                                   "[00:05.00]Caf\xC3\xA9 on the river\n"));
+    ASSERT_TRUE(PlayerSongs::Add(song).ok());
+    library::ReloadPlayerSongs();
+    const int number = int(library::Songs().size()) - 1;
+    const std::vector<Ref<TextManager>> lists = library::WordListsFor(number);
+    const std::vector<Ref<TextManager>>& builtIn = library::WordLists();
+    ASSERT_EQ(lists.size(), builtIn.size());
+    EXPECT_EQ(lists[3]->GetWordList(),
+              (std::vector<std::string>{"river", "stone", "light", "cloud"}));
+    for (size_t k : {size_t(0), size_t(1), size_t(2), size_t(4)})
+        EXPECT_EQ(lists[k].get(), builtIn[k].get()) << "length " << k + 2;
+    EXPECT_EQ(library::WordListsFor(0)[3].get(), builtIn[3].get());
+
+    MusicRandomizer::loadedSong = number;
+    ASSERT_TRUE(Load("WordCircle"));
+    Frames(2);
+    auto* generator = GameObject::Find("Words")->GetComponent<RealWordGenerator>();
+    ASSERT_TRUE(generator);
+    ASSERT_EQ(generator->wordsList.size(), lists.size());
+    EXPECT_EQ(generator->wordsList[3].get(), lists[3].get());
     EXPECT_EQ(Log::ErrorCount(), 0);
 }
 

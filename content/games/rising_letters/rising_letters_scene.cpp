@@ -14,6 +14,7 @@
 #include "game/core/play_gate.h"
 #include "game/games/rising_letters/letter_node.h"
 #include "game/games/rising_letters/letter_spawner.h"
+#include "game/music/music_randomizer.h"
 #include "game/services/object_pooler.h"
 #include "game/services/timer.h"
 #include "game/words/word_generator.h"
@@ -116,7 +117,7 @@ void BuildRisingLetters(const std::string& scene, bool hardMode) {
     FinishGameScene(rig);
 
     // References
-    generator->wordsList = library::WordLists();
+    generator->wordsList = library::WordListsFor(MusicRandomizer::loadedSong);
     generator->gm = rig.rules;
     spawner->pooler = pooler;
     spawner->timer = timer;
