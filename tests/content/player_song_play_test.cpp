@@ -191,4 +191,40 @@ TEST_F(PlayerSongPlayTest, WordGamesSpellTheWordsOfTheLyrics) {
     EXPECT_EQ(Log::ErrorCount(), 0);
 }
 
+// Many songs: every row stays on the screen, smaller, and plays its own song.
+TEST_F(PlayerSongPlayTest, ManySongsAllFitOnTheSongsPanel) {
+    const std::string song = WriteDrumSong();
+    const std::string bytes = Files::ReadAll(song).value();
+    for (int k = 0; k < 5; ++k) {
+        std::string other = bytes;
+        other[100] = char(other[100] + 1 + k);  // another file, another hash
+        const std::string path =
+            (dir / "outside" / ("song " + std::to_string(k) + ".wav")).string();
+        ASSERT_TRUE(Files::WriteAtomic(path, other));
+        ASSERT_TRUE(PlayerSongs::Add(path).ok());
+    }
+    library::ReloadPlayerSongs();
+    const int rows = int(library::Songs().size()) + 1;
+    ASSERT_EQ(rows, int(library::BuiltInSongCount()) + 6);
+    ASSERT_TRUE(Load("Home"));
+    Frames(1);
+    GameObject::Find("Menu")->GetComponent<MenuController>()->ChangePanel(1);
+    Frames(1);
+    float lastTop = 2000;
+    for (int i = 1; i <= rows; ++i) {
+        Transform* row = i == rows
+                             ? GameObject::Find("Songs Panel")->transform()->Find("Random Row")
+                             : SongRow(i);
+        ASSERT_TRUE(row) << i;
+        const Rect r = row->gameObject()->GetComponent<RectTransform>()->ScreenRect();
+        EXPECT_GE(r.yMin(), 0) << "row " << i;
+        EXPECT_LE(r.yMax(), lastTop + 0.5f) << "row " << i << " overlaps the one above";
+        lastTop = r.yMin();
+    }
+    Transform* play = SongRow(rows - 1)->Find("Play Button");
+    input->QueueTap(play->gameObject()->GetComponent<RectTransform>()->ScreenRect().center());
+    Frames(3);
+    EXPECT_EQ(MusicRandomizer::loadedSong, rows - 2);
+}
+
 }  // namespace
