@@ -187,7 +187,8 @@ std::unique_ptr<AudioFileReader> OpenVorbisReader(const std::string& path, std::
 
 std::unique_ptr<AudioFileReader> AudioFileReader::Open(const std::string& path,
                                                        std::string& error) {
-    const std::string head = Head(path, 64, error);
+    // Enough for the first Ogg page header with all its segments and the packet start.
+    const std::string head = Head(path, 27 + 255 + 8, error);
     if (!error.empty()) return nullptr;
     if (head.empty()) {
         error = path + " is empty";
@@ -196,8 +197,9 @@ std::unique_ptr<AudioFileReader> AudioFileReader::Open(const std::string& path,
     if (head.starts_with("RIFF")) return OpenWavReader(path, error);
     if (head.starts_with("fLaC")) return OpenFlacReader(path, error);
     // An Ogg file's first page holds the codec's first header packet.
-    if (head.starts_with("OggS") && head.size() >= 28 + 8) {
-        const std::string_view packet = std::string_view(head).substr(27 + uint8_t(head[26]));
+    const size_t packetAt = head.size() > 26 ? 27 + size_t(uint8_t(head[26])) : head.size();
+    if (head.starts_with("OggS") && packetAt + 8 <= head.size()) {
+        const std::string_view packet = std::string_view(head).substr(packetAt);
         if (packet.starts_with("\x01vorbis")) return OpenVorbisReader(path, error);
         if (packet.starts_with("OpusHead")) return OpenOpusReader(path, error);
     }

@@ -115,6 +115,10 @@ TEST(AudioFileReader, RefusesWhatIsNotSoundOrIsDamaged) {
         {"FLAC without its stream info", Write("head.flac", flac.substr(0, 20)), "damaged"},
         {"FLAC with damaged frames", Write("frames.flac", flacBadFrames), "damaged"},
         {"Opus cut in its headers", Write("head.opus", opus.substr(0, 60)), "damaged"},
+        // Its first page claims more segments than the file has bytes.
+        {"Ogg page header cut off",
+         Write("segments.ogg", "OggS" + std::string(22, '\0') + "\xC8" + std::string(30, 'x')),
+         "not a sound file"},
     };
     for (const Bad& c : cases) {
         SCOPED_TRACE(c.label);
