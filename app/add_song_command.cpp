@@ -19,7 +19,6 @@ int RunAddSongCommand(const std::string& path) {
             ? fmt::format("\"{}\" is already among the songs", s.title)
             : fmt::format("added \"{}\": {:.1f} beats a minute, {} to the bar, fit {:.2f}", s.title,
                           s.beat.bpm, s.beat.beatsPerBar, s.beat.fit);
-    Log::Info("Songs: {}", line);
     std::printf("%s\n", line.c_str());
     return 0;
 }

@@ -32,6 +32,7 @@
 #include "engine/platform/settings_store.h"
 #include "engine/render/render_module.h"
 #include "engine/render/screen_capture.h"
+#include "game/music/music_randomizer.h"
 #ifdef __EMSCRIPTEN__
 #include "app/browser_loop.h"
 #endif
@@ -108,6 +109,7 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnSignal);
 
     content::RegisterScenes();
+    if (opt.song) MusicRandomizer::loadedSong = *opt.song - 1;
     Engine engine;
     bool headless = opt.headless;
     AddEngineModules(engine, opt, headless);
