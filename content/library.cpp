@@ -236,14 +236,19 @@ void ReloadPlayerSongs() {
         return;
     }
     std::vector<PlayerSong> fresh = PlayerSongEntries();
-    auto listed = [&](const std::string& id) {
-        return std::any_of(fresh.begin(), fresh.end(),
-                           [&](const PlayerSong& p) { return p.id == id; });
-    };
     // Songs still there keep their entries (a scene may hold handles to them); songs removed
     // lose theirs; new songs are added at the end.
     for (size_t i = s.songs.size(); i-- > s.builtInSongs;) {
-        if (listed(s.songIds[i])) continue;
+        if (auto p = std::find_if(fresh.begin(), fresh.end(),
+                                  [&](const PlayerSong& f) { return f.id == s.songIds[i]; });
+            p != fresh.end()) {
+            // Its analysis may have changed (a corrected tempo): the same objects, new values.
+            s.songs[i]->tempo = p->info->tempo;
+            s.songs[i]->songName = p->info->songName;
+            s.sheets[i]->fileAsset = p->sheet->fileAsset;
+            s.sheets[i]->ConstructList();
+            continue;
+        }
         s.songs.erase(s.songs.begin() + long(i));
         s.sheets.erase(s.sheets.begin() + long(i));
         s.songIds.erase(s.songIds.begin() + long(i));

@@ -24,10 +24,12 @@ void PlayerSongRemover::Remove() {
 namespace {
 
 // The rows as Home lays them out: the first row's centre and the step to the next, as shares
-// of the screen's height; the lowest centre that keeps a row on the screen.
+// of the screen's height; the lowest centre that keeps a row clear of the Back button.
 constexpr float kFirstRowY = 0.68f;
 constexpr float kRowStep = 0.118f;
-constexpr float kLowestRowY = 0.07f;
+constexpr float kLowestRowY = 0.2f;  // above the Back button
+// A grid that holds at least this share of the tracked beats is steady.
+constexpr double kSteadyFit = 0.8;
 
 // More rows than the panel holds at full size are drawn smaller and closer, so that every song
 // stays on the screen and can be played.
@@ -50,23 +52,53 @@ void FitSongRows(Transform* panel, int rows) {
 
 }  // namespace
 
+void PlayerSongTempo::Double() {
+    if (PlayerSongs::ScaleTempo(id, 2)) Log::Info("Songs: the tempo of song {} doubled", id);
+    library::ReloadPlayerSongs();
+    SceneManager::LoadScene(SceneManager::GetActiveScene().name);
+}
+
+void PlayerSongTempo::Halve() {
+    if (PlayerSongs::ScaleTempo(id, 0.5)) Log::Info("Songs: the tempo of song {} halved", id);
+    library::ReloadPlayerSongs();
+    SceneManager::LoadScene(SceneManager::GetActiveScene().name);
+}
+
 void AddPlayerSongControls(GameObject* songsPanel) {
     Transform* panel = songsPanel->transform();
     const size_t count = library::Songs().size();
     for (size_t i = library::BuiltInSongCount(); i < count; ++i) {
         Transform* row = panel->Find(fmt::format("Song {}", i + 1));
         if (!row) continue;
-        // Room for the button: the name and the tempo end before it.
-        for (const char* part : {"Name", "Detail"})
-            if (Transform* t = row->Find(part)) {
-                auto* rect = t->gameObject()->GetComponent<RectTransform>();
-                if (rect) rect->SetOffsetMax({-390, rect->offsetMax().y});
+        // The tempo line ends before the row's small buttons: halve, double, remove.
+        const std::string& id = library::SongId(i);
+        if (Transform* detail = row->Find("Detail")) {
+            if (auto* rect = detail->gameObject()->GetComponent<RectTransform>())
+                rect->SetOffsetMax({-440, rect->offsetMax().y});
+            if (auto* text = detail->gameObject()->GetComponent<Text>()) {
+                text->fontSize = 18;
+                for (const PlayerSongs::Song& s : PlayerSongs::List())
+                    if (s.id == id)
+                        // A grid that holds fewer of the beats (a live recording) says so.
+                        text->text = fmt::format("{:.0f}/min{}", s.tempo(),
+                                                 s.beat.fit < kSteadyFit ? " drifts" : "");
             }
-        Button* remove = look::MakeButton(row->gameObject(), "Remove Button", "Remove", {1, 0.5f},
-                                          {120, 72}, {-322, 0}, look::kCard, 24);
+        }
+        Button* halve = look::MakeButton(row->gameObject(), "Halve Button", "\xC2\xBD", {1, 0},
+                                         {44, 40}, {-414, 32}, look::kCardLight, 22);
+        Button* twice = look::MakeButton(row->gameObject(), "Double Button",
+                                         "\xC3\x97"
+                                         "2",
+                                         {1, 0}, {44, 40}, {-366, 32}, look::kCardLight, 20);
+        Button* remove = look::MakeButton(row->gameObject(), "Remove Button", "Remove", {1, 0},
+                                          {76, 40}, {-304, 32}, look::kCardLight, 16);
         auto* remover = row->gameObject()->AddComponent<PlayerSongRemover>();
-        remover->id = library::SongId(i);
+        remover->id = id;
         remove->onClick.AddListener(remover, &PlayerSongRemover::Remove);
+        auto* tempo = row->gameObject()->AddComponent<PlayerSongTempo>();
+        tempo->id = id;
+        halve->onClick.AddListener(tempo, &PlayerSongTempo::Halve);
+        twice->onClick.AddListener(tempo, &PlayerSongTempo::Double);
     }
     FitSongRows(panel, int(count) + 1);
 

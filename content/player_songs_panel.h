@@ -16,8 +16,17 @@ class PlayerSongRemover : public Component {
     void Remove();
 };
 
-/// The player's songs on Home's Songs panel: each of their rows gets a Remove button, and the
-/// panel's note says how to add a song, or why the last file was refused.
+/// Halves or doubles a player's song's tempo and builds the scene again to show it.
+class PlayerSongTempo : public Component {
+  public:
+    std::string id;
+    void Double();
+    void Halve();
+};
+
+/// The player's songs on Home's Songs panel: each of their rows shows how well the grid fits
+/// and gets buttons to halve or double the tempo and to remove the song; the panel's note says
+/// why the last file was refused.
 void AddPlayerSongControls(GameObject* songsPanel);
 
 }  // namespace content

@@ -465,6 +465,25 @@ std::vector<Song> List() {
     return songs;
 }
 
+bool ScaleTempo(const std::string& id, double factor) {
+    std::optional<Song> found = Load(id);
+    if (!found || found->beat.bpm <= 0 || (factor != 2 && factor != 0.5)) return false;
+    Song s = *found;
+    const double oldBar = 4 * 60.0 / s.beat.bpm;
+    s.beat.bpm *= factor;
+    const double step = 60.0 / s.beat.bpm, bar = 4 * step;
+    if (factor == 0.5) {
+        // The old bar lines are whole bars of the copy from its first sample; of them, every
+        // other one is a new bar line: take one an even number of old bars in.
+        const long m = std::lround((s.padSeconds + s.beat.downbeatSeconds) / oldBar);
+        if (m % 2 != 0) s.beat.downbeatSeconds += oldBar;
+    }
+    // The copy's bar lines stay where they were, a whole number of bars from its first sample.
+    s.beat.downbeatSeconds = std::fmod(s.beat.downbeatSeconds, bar);
+    s.beat.firstBeatSeconds = std::fmod(s.beat.downbeatSeconds, step);
+    return Files::WriteAtomic(SongFile(id), SongText(s));
+}
+
 bool Remove(const std::string& id) {
     std::optional<Song> s = Load(id);
     if (!s) return false;

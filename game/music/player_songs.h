@@ -61,6 +61,10 @@ std::string& LastRefusal();
 std::vector<std::string> AddNewFiles();
 /// The songs added, by title.
 std::vector<Song> List();
+/// Corrects the song's tempo by `factor` (2 doubles it, 0.5 halves it: the reading a tracker
+/// most often gets wrong), keeping its beats on the grid and its bars on whole bars of its
+/// playable copy. False when the song is not there or the factor is neither.
+bool ScaleTempo(const std::string& id, double factor);
 /// Removes the song's file, lyric file, analysis and playable copy. False when it was not
 /// there.
 bool Remove(const std::string& id);

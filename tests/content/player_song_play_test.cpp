@@ -133,8 +133,23 @@ TEST_F(PlayerSongPlayTest, DroppedOnHomeIsListedAndCanBeRemoved) {
     Frames(1);
     ASSERT_TRUE(SongRow(row));
     EXPECT_EQ(SongRow(row)->Find("Name")->gameObject()->GetComponent<Text>()->text, "drums");
-    EXPECT_EQ(SongRow(row)->Find("Detail")->gameObject()->GetComponent<Text>()->text,
-              "100 beats a minute");
+    EXPECT_EQ(SongRow(row)->Find("Detail")->gameObject()->GetComponent<Text>()->text, "100/min");
+
+    // Doubled, then halved twice: the list and the panel follow.
+    for (const auto& [button, tempo] :
+         {std::pair{"Double Button", 200.0f}, std::pair{"Halve Button", 100.0f},
+          std::pair{"Halve Button", 50.0f}}) {
+        Transform* b = SongRow(row)->Find(button);
+        ASSERT_TRUE(b);
+        input->QueueTap(b->gameObject()->GetComponent<RectTransform>()->ScreenRect().center());
+        Frames(3);
+        EXPECT_NEAR(library::Songs().back()->tempo, tempo, 0.5f) << button;
+        GameObject::Find("Menu")->GetComponent<MenuController>()->ChangePanel(1);
+        Frames(1);
+        ASSERT_TRUE(SongRow(row));
+    }
+    EXPECT_EQ(SongRow(row)->Find("Detail")->gameObject()->GetComponent<Text>()->text.substr(0, 6),
+              "50/min");
     Transform* remove = SongRow(row)->Find("Remove Button");
     ASSERT_TRUE(remove);
     EXPECT_FALSE(SongRow(1)->Find("Remove Button")) << "built-in songs stay";
@@ -210,6 +225,9 @@ TEST_F(PlayerSongPlayTest, ManySongsAllFitOnTheSongsPanel) {
     Frames(1);
     GameObject::Find("Menu")->GetComponent<MenuController>()->ChangePanel(1);
     Frames(1);
+    Transform* back = GameObject::Find("Songs Panel")->transform()->Find("Back Button");
+    ASSERT_TRUE(back);
+    const float backTop = back->gameObject()->GetComponent<RectTransform>()->ScreenRect().yMax();
     float lastTop = 2000;
     for (int i = 1; i <= rows; ++i) {
         Transform* row = i == rows
@@ -217,7 +235,7 @@ TEST_F(PlayerSongPlayTest, ManySongsAllFitOnTheSongsPanel) {
                              : SongRow(i);
         ASSERT_TRUE(row) << i;
         const Rect r = row->gameObject()->GetComponent<RectTransform>()->ScreenRect();
-        EXPECT_GE(r.yMin(), 0) << "row " << i;
+        EXPECT_GE(r.yMin(), backTop) << "row " << i << " under the Back button";
         EXPECT_LE(r.yMax(), lastTop + 0.5f) << "row " << i << " overlaps the one above";
         lastTop = r.yMin();
     }

@@ -89,6 +89,19 @@ TEST_F(PlayerSongsTest, AddsAnalysesListsAndRemovesASong) {
     EXPECT_TRUE(again.alreadyAdded);
     EXPECT_EQ(Stored(), before);
 
+    // A corrected tempo keeps the copy's bar lines on whole bars from its first sample.
+    for (double factor : {2.0, 0.5, 0.5, 0.5, 2.0}) {
+        ASSERT_TRUE(PlayerSongs::ScaleTempo(r.song.id, factor));
+        const PlayerSongs::Song s = PlayerSongs::List()[0];
+        const double bar = 4 * 60 / s.beat.bpm;
+        const double bars = (s.padSeconds + s.beat.downbeatSeconds) / bar;
+        EXPECT_NEAR(bars, std::round(bars), 1e-3) << s.beat.bpm;
+        EXPECT_GE(s.beat.downbeatSeconds, 0);
+        EXPECT_LT(s.beat.downbeatSeconds, bar);
+    }
+    EXPECT_NEAR(PlayerSongs::List()[0].beat.bpm, 50, 0.3);
+    EXPECT_FALSE(PlayerSongs::ScaleTempo(r.song.id, 3));
+
     EXPECT_TRUE(PlayerSongs::Remove(r.song.id));
     EXPECT_TRUE(PlayerSongs::List().empty());
     EXPECT_FALSE(fs::exists(dir / "songs" / "Rock Beat.wav"));
