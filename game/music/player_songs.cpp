@@ -349,14 +349,13 @@ AddResult AddFile(const std::string& path) {
         r.alreadyAdded = true;
         return r;
     }
-    if (!Files::CreateFolder(AnalysedFolder())) {
-        r.error = path + " cannot be stored: " + AnalysedFolder() + " cannot be created";
-        return r;
-    }
-
     const SongFileAnalysis a = AnalyseSongFile(path);
     if (!a.ok()) {
         r.error = a.error;
+        return r;
+    }
+    if (!Files::CreateFolder(AnalysedFolder())) {
+        r.error = path + " cannot be stored: " + AnalysedFolder() + " cannot be created";
         return r;
     }
     Song& s = r.song;
@@ -388,24 +387,26 @@ AddResult AddFile(const std::string& path) {
         return r;
     }
     // From here on a failure takes back what was written.
+    std::vector<std::string> written{audio};
     auto undo = [&](std::string why) {
-        ::unlink(audio.c_str());
+        for (const std::string& f : written)
+            ::unlink(f.c_str());
         r.error = path + " " + why;
         return r;
     };
     if (copy) {
         const std::string to = Files::Join(Folder(), s.source);
         if (std::string e = CopyFile(path, to); !e.empty()) return undo(e);
+        written.push_back(to);
         const fs::path lrc = fs::path(path).replace_extension(".lrc");
         std::error_code ec;
-        if (fs::is_regular_file(lrc, ec))
-            CopyFile(lrc.string(), LyricsPath(s));  // the song plays without its lyrics
+        // The song plays without its lyrics if they cannot be copied.
+        if (fs::is_regular_file(lrc, ec) && CopyFile(lrc.string(), LyricsPath(s)).empty())
+            written.push_back(LyricsPath(s));
     }
     std::string writeError;
-    if (!Files::WriteAtomic(SongFile(id), SongText(s), &writeError)) {
-        if (copy) ::unlink(Files::Join(Folder(), s.source).c_str());
+    if (!Files::WriteAtomic(SongFile(id), SongText(s), &writeError))
         return undo("cannot be stored (" + writeError + ")");
-    }
     return r;
 }
 

@@ -112,6 +112,8 @@ TEST_F(PlayerSongsTest, AddsAnalysesListsAndRemovesASong) {
 }
 
 TEST_F(PlayerSongsTest, RefusesBadFilesAndStoresNothing) {
+    EXPECT_FALSE(PlayerSongs::Add(Write("first.wav", "not a song")).ok());
+    EXPECT_FALSE(fs::exists(dir / "songs")) << "not even the folder";
     ASSERT_TRUE(PlayerSongs::Add(DrumSong("kept.wav")).ok());
     const std::set<std::string> before = Stored();
     const std::string wav = audio_test::WavBytes(audio_test::Sine(440, 8000, 8000), 1, 8000, 16);
