@@ -1,10 +1,14 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/component.h"
 
+class AudioSource;
 class GameObject;
+class RectTransform;
+class Text;
 
 namespace content {
 
@@ -22,6 +26,30 @@ class PlayerSongTempo : public Component {
     std::string id;
     void Double();
     void Halve();
+};
+
+/// Tap the beat for eight bars on a song's Tap button, to the song itself, to set its tempo
+/// and bar lines (the first tap on a bar's first beat): the first press starts the song, the
+/// next 32 are the beats. A round without a tap for four seconds ends with nothing changed.
+class PlayerSongTapper : public Component {
+  public:
+    std::string id;
+    Ref<AudioSource> preview;
+    /// The row's tempo line: the round's progress and its outcome.
+    Ref<Text> readout;
+    Ref<RectTransform> button;
+
+    void Press();
+    void Update() override;
+
+  private:
+    void End(const std::string& text);
+
+    bool running_ = false;
+    int startFrame_ = 0;
+    double padSeconds_ = 0;
+    double lastPress_ = 0;
+    std::vector<double> taps_;
 };
 
 /// The player's songs on Home's Songs panel: each of their rows shows how well the grid fits

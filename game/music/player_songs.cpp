@@ -485,6 +485,35 @@ bool ScaleTempo(const std::string& id, double factor) {
     return Files::WriteAtomic(SongFile(id), SongText(s));
 }
 
+std::string SetGrid(const std::string& id, double bpm, double downbeatSeconds) {
+    std::optional<Song> found = Load(id);
+    if (!found) return "the song is no longer there";
+    if (!(bpm >= 20 && bpm <= 1000) || !std::isfinite(downbeatSeconds))
+        return "the tempo is out of range";
+    Song s = *found;
+    const double step = 60 / bpm, bar = 4 * step;
+    s.beat.bpm = bpm;
+    s.beat.downbeatSeconds = std::fmod(std::fmod(downbeatSeconds, bar) + bar, bar);
+    s.beat.firstBeatSeconds = std::fmod(s.beat.downbeatSeconds, step);
+    int near = 0;
+    for (double b : s.beat.beats) {
+        const double k = std::round((b - s.beat.firstBeatSeconds) / step);
+        if (std::abs(b - (s.beat.firstBeatSeconds + k * step)) <= 0.05) ++near;
+    }
+    s.beat.fit = s.beat.beats.empty() ? 0 : double(near) / double(s.beat.beats.size());
+    double pad = std::fmod(bar - s.beat.downbeatSeconds, bar);
+    if (pad > bar - 1e-4) pad = 0;
+    if (std::abs(pad - s.padSeconds) > 1e-4) {
+        const std::string source = Files::Join(Folder(), s.source);
+        if (std::string e = WritePlayable(source, AudioPath(s), pad); !e.empty()) return e;
+        s.padSeconds = pad;
+    }
+    std::string error;
+    if (!Files::WriteAtomic(SongFile(id), SongText(s), &error))
+        return "cannot be stored (" + error + ")";
+    return {};
+}
+
 bool Remove(const std::string& id) {
     std::optional<Song> s = Load(id);
     if (!s) return false;

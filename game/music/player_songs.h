@@ -65,6 +65,10 @@ std::vector<Song> List();
 /// most often gets wrong), keeping its beats on the grid and its bars on whole bars of its
 /// playable copy. False when the song is not there or the factor is neither.
 bool ScaleTempo(const std::string& id, double factor);
+/// Sets the song's grid from the player (its tempo tapped along): `bpm`, and a bar line at
+/// `downbeatSeconds` of the song. Its playable copy is written again when its bars need other
+/// silence before them. Empty on success; otherwise one line, and nothing changed.
+std::string SetGrid(const std::string& id, double bpm, double downbeatSeconds);
 /// Removes the song's file, lyric file, analysis and playable copy. False when it was not
 /// there.
 bool Remove(const std::string& id);

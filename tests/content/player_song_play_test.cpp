@@ -13,6 +13,7 @@
 #include "game/music/music_timing.h"
 #include "game/music/player_songs.h"
 #include "game/music/song_info.h"
+#include "game/music/tap_tempo.h"
 #include "game/words/text_manager.h"
 #include "game/words/word_generator.h"
 #include "tests/content/content_fixture.h"
@@ -243,6 +244,47 @@ TEST_F(PlayerSongPlayTest, ManySongsAllFitOnTheSongsPanel) {
     input->QueueTap(play->gameObject()->GetComponent<RectTransform>()->ScreenRect().center());
     Frames(3);
     EXPECT_EQ(MusicRandomizer::loadedSong, rows - 2);
+}
+
+// Eight bars tapped on the Tap button, to the song itself, set its tempo and bar lines.
+TEST_F(PlayerSongPlayTest, TappedTempoSetsTheGrid) {
+    const std::string song = WriteDrumSong();
+    ASSERT_TRUE(PlayerSongs::Add(song).ok());
+    library::ReloadPlayerSongs();
+    const int row = int(library::Songs().size());
+    ASSERT_TRUE(Load("Home"));
+    Frames(1);
+    GameObject::Find("Menu")->GetComponent<MenuController>()->ChangePanel(1);
+    Frames(1);
+    Transform* tap = SongRow(row)->Find("Tap Button");
+    ASSERT_TRUE(tap);
+    const Vector2 at = tap->gameObject()->GetComponent<RectTransform>()->ScreenRect().center();
+    input->QueueTap(at);  // starts the song
+    Frames(20);
+    // 32 taps every half second: 120 beats a minute.
+    for (int i = 0; i < tap_tempo::kTaps; ++i) {
+        input->QueueTap(at);
+        Frames(30);
+    }
+    Frames(3);
+    ASSERT_EQ(PlayerSongs::List().size(), 1u);
+    const PlayerSongs::Song s = PlayerSongs::List()[0];
+    EXPECT_NEAR(s.beat.bpm, 120, 0.5);
+    EXPECT_NEAR(library::Songs().back()->tempo, 120, 0.5f);
+    const double bar = 2.0;
+    const double bars = (s.padSeconds + s.beat.downbeatSeconds) / bar;
+    EXPECT_NEAR(bars, std::round(bars), 1e-3);
+    EXPECT_EQ(Log::ErrorCount(), 0);
+
+    // A round left without taps ends with nothing changed.
+    GameObject::Find("Menu")->GetComponent<MenuController>()->ChangePanel(1);
+    Frames(1);
+    Transform* again = SongRow(row)->Find("Tap Button");
+    input->QueueTap(again->gameObject()->GetComponent<RectTransform>()->ScreenRect().center());
+    Frames(300);
+    EXPECT_NEAR(PlayerSongs::List()[0].beat.bpm, 120, 0.5);
+    EXPECT_EQ(SongRow(row)->Find("Detail")->gameObject()->GetComponent<Text>()->text,
+              "no taps: tap again");
 }
 
 }  // namespace
