@@ -418,8 +418,9 @@ BeatAnalysis AnalyseOnsets(const Envelopes& e, double fps, double seconds, doubl
         double contrast = 0;
     };
     // Each cue's mean at each phase of the bar, as a share above or below its mean over all;
-    // a cue counts by how far its best phase stands out, so one that has no bar in it (a
-    // drum track's harmony) does not outvote one that has.
+    // a cue counts by the square of how far its best phase stands out, so one that has little
+    // bar in it (a drum track's harmony, a bass line on every eighth) does not outvote one
+    // that has.
     auto barOf = [&](int bar) {
         std::vector<double> score(size_t(bar), 0.0);
         for (const std::vector<double>* cue : {&std::as_const(bassAt), &harmony}) {
@@ -437,7 +438,7 @@ BeatAnalysis AnalyseOnsets(const Envelopes& e, double fps, double seconds, doubl
             if (mean <= 0) continue;
             const double best = *std::max_element(sum.begin(), sum.end()) / mean - 1;
             for (int p = 0; p < bar; ++p)
-                score[size_t(p)] += (sum[size_t(p)] / mean - 1) * best;
+                score[size_t(p)] += (sum[size_t(p)] / mean - 1) * best * best;
         }
         Bar b;
         b.phase = int(std::max_element(score.begin(), score.end()) - score.begin());

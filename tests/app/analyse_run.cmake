@@ -25,8 +25,9 @@ foreach(song "lantern_road;96" "glass_harbour;120" "comet_parade;144")
   if(bpm LESS ${low} OR bpm GREATER ${high})
     message(FATAL_ERROR "--analyse ${id}: ${bpm} BPM, the song is ${tempo}")
   endif()
-  if(firstBeatSeconds GREATER 0.02 OR fit LESS 0.95 OR beats LESS 100)
-    message(FATAL_ERROR "--analyse ${id}: first beat ${firstBeatSeconds} s, fit ${fit}, ${beats} beats\n${out}")
+  if(firstBeatSeconds GREATER 0.02 OR downbeatSeconds GREATER 0.02 OR NOT beatsPerBar EQUAL 4 OR
+     fit LESS 0.95 OR beats LESS 100)
+    message(FATAL_ERROR "--analyse ${id}: first beat ${firstBeatSeconds} s, bar line ${downbeatSeconds} s of ${beatsPerBar}, fit ${fit}, ${beats} beats\n${out}")
   endif()
 endforeach()
 
