@@ -3,10 +3,13 @@
 #include <filesystem>
 
 #include "content/library.h"
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/core/transform.h"
 #include "engine/input/input.h"
 #include "engine/platform/files.h"
+#include "engine/ui/text.h"
 #include "game/music/player_songs.h"
 
 namespace content {
@@ -25,10 +28,23 @@ void CopyLyrics(const std::string& path) {
     Log::Info("Songs: lyrics {} copied; they show from the next start", path);
 }
 
+// The Songs panel's note, while it is open, says what is being added.
+void ShowAdding(const std::string& path) {
+    GameObject* panel = GameObject::Find("Songs Panel");
+    Transform* note = panel ? panel->transform()->Find("Note") : nullptr;
+    if (auto* text = note ? note->gameObject()->GetComponent<Text>() : nullptr)
+        text->text = "Adding " + std::filesystem::path(path).filename().string() + "\xE2\x80\xA6";
+}
+
 }  // namespace
 
 void SongDropReceiver::Update() {
-    const std::vector<std::string>& files = Input::droppedFiles();
+    // Files dropped last frame: that frame showed that they are being added.
+    const std::vector<std::string> files = std::move(pending_);
+    pending_.clear();
+    for (const std::string& path : Input::droppedFiles())
+        pending_.push_back(path);
+    if (!pending_.empty()) ShowAdding(pending_.front());
     if (files.empty()) return;
     bool added = false;
     for (const std::string& path : files) {

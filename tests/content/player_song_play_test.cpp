@@ -128,6 +128,15 @@ TEST_F(PlayerSongPlayTest, DroppedOnHomeIsListedAndCanBeRemoved) {
     EXPECT_FALSE(SongRow(row));
 
     input->QueueDroppedFile(song);
+    Frames(1);
+    EXPECT_EQ(GameObject::Find("Songs Panel")
+                  ->transform()
+                  ->Find("Note")
+                  ->gameObject()
+                  ->GetComponent<Text>()
+                  ->text,
+              "Adding drums.wav\xE2\x80\xA6");
+    EXPECT_TRUE(PlayerSongs::List().empty()) << "added in the next frame";
     Frames(3);
     ASSERT_EQ(PlayerSongs::List().size(), 1u);
     GameObject::Find("Menu")->GetComponent<MenuController>()->ChangePanel(1);
