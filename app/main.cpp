@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/add_song_command.h"
+#include "app/analyse_command.h"
 #include "app/modules.h"
 #include "app/options.h"
 #include "app/report.h"
@@ -30,6 +32,7 @@
 #include "engine/platform/settings_store.h"
 #include "engine/render/render_module.h"
 #include "engine/render/screen_capture.h"
+#include "game/music/music_randomizer.h"
 #ifdef __EMSCRIPTEN__
 #include "app/browser_loop.h"
 #endif
@@ -214,14 +217,18 @@ int main(int argc, char** argv) {
         std::fputs(UsageText(), stdout);
         return 0;
     }
+    if (!opt.analyse.empty()) return RunAnalyseCommand(opt.analyse);
 #ifdef __EMSCRIPTEN__
     PrepareBrowser();
 #endif
     bool outputFailed = !OpenLogFile(opt.log);
     const uint32_t seed = SetUpPlatform(opt);
     StopOnSignals();
+    if (!opt.addSong.empty()) return RunAddSongCommand(opt.addSong);
+    AddSongsPutInTheFolder();
 
     content::RegisterScenes();
+    if (opt.song) MusicRandomizer::loadedSong = *opt.song - 1;
     Engine engine;
     const RunMode run = SetUpEngine(engine, opt, seed);
     if (!LoadFirstScene(engine, opt.scene)) return 2;

@@ -28,6 +28,10 @@ const char* UsageText() {
            "  --screenshot FILE    write the last frame as PNG\n"
            "  --report FILE        write a JSON report at exit\n"
            "  --log FILE           write the log there\n"
+           "  --song N             the games play song N of the Songs panel (a number past\n"
+           "                       the list: a random song, as the panel's last row)\n"
+           "  --analyse FILE       print the song file's tempo, beats and bars as JSON, exit\n"
+           "  --add-song FILE      add a song file (WAV, Ogg Vorbis, Opus, FLAC) to the songs\n"
            "  --help               this text\n";
 }
 
@@ -63,6 +67,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             if (!value(o.screenshot)) return std::nullopt;
         } else if (arg == "--report") {
             if (!value(o.report)) return std::nullopt;
+        } else if (arg == "--analyse") {
+            if (!value(o.analyse)) return std::nullopt;
+        } else if (arg == "--add-song") {
+            if (!value(o.addSong)) return std::nullopt;
         } else if (arg == "--log") {
             if (!value(o.log)) return std::nullopt;
         } else if (arg == "--frames") {
@@ -99,6 +107,15 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                 return std::nullopt;
             }
             o.seed = n;
+        } else if (arg == "--song") {
+            int n = 0;
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, n) || n < 1) {
+                error = "--song needs a song's number on the Songs panel (1, 2, ...), not \"" + v +
+                        "\"";
+                return std::nullopt;
+            }
+            o.song = n;
         } else {
             error = "unknown option \"" + std::string(arg) + "\" (see --help)";
             return std::nullopt;

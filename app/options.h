@@ -19,6 +19,12 @@ struct Options {
     std::string report;
     std::string log;
     bool help = false;
+    /// `--song N`: the games play song N (from 1) of the Songs panel.
+    std::optional<int> song;
+    /// `--analyse FILE`: print the file's beat analysis and exit.
+    std::string analyse;
+    /// `--add-song FILE`: copy the file into the data folder's songs and analyse it.
+    std::string addSong;
 };
 
 /// Parses argv. On a bad command line returns nothing and sets `error` to one line.

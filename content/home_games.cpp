@@ -13,6 +13,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/core/menu_controller.h"
+#include "game/music/player_songs.h"
 
 namespace content {
 
@@ -64,6 +65,11 @@ void SongListNote::OnEnable() {
     const MenuController* controller = menu.get();
     Text* text = txt.get();
     if (!controller || !text) return;
+    // Why the last song the player added was refused comes first: it is news, the rest is not.
+    if (const std::string& refused = PlayerSongs::LastRefusal(); !refused.empty()) {
+        text->text = "Not added: " + refused;
+        return;
+    }
     if (const GameEntry* game = FindGame(controller->gameStartSceneName))
         text->text = fmt::format("Any song for {}, in normal or hard mode", game->title);
 }

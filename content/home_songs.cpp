@@ -7,6 +7,7 @@
 #include "content/home_panels.h"
 #include "content/library.h"
 #include "content/look.h"
+#include "content/player_songs_panel.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -62,6 +63,7 @@ GameObject* BuildSongsPanel(GameObject* screen, MenuController* menu) {
     const int rows = static_cast<int>(songs.size()) + 1;
     for (int i = 0; i < rows; ++i)
         SongRow(panel, i, i == rows - 1 ? nullptr : songs[size_t(i)].get(), menu);
+    AddPlayerSongControls(panel);
     BackButton(panel, menu);
     return panel;
 }

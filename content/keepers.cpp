@@ -2,6 +2,7 @@
 
 #include "content/library.h"
 #include "content/scenes.h"
+#include "content/song_drop.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/math/mathf.h"
@@ -38,6 +39,7 @@ void BuildKeepers() {
 
     // Key "0" saves the screen as screenshot_0, screenshot_1, ... in the data folder.
     recorder->AddComponent<ScreenRecord>()->prefix = "screenshot";
+    recorder->AddComponent<SongDropReceiver>();
 
     // References
     player->source = normal;

@@ -1,9 +1,12 @@
 #include "content/library.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "content/look.h"
+#include "content/player_song_entries.h"
 #include "content/scenes.h"
 #include "content/song_list.h"
 #include "content/word_fit.h"
@@ -24,8 +27,6 @@
 namespace library {
 namespace {
 
-constexpr int kShortestWord = 2;
-constexpr int kLongestWord = 8;
 constexpr const char* kSoundNames[] = {"Accept", "Action", "Side", "opaling", "Click"};
 
 std::string SongPath(const std::string& id) {
@@ -38,6 +39,11 @@ struct Store {
     bool songListRead = false;  // once a run, even when it gave no song
     std::vector<std::unique_ptr<LyricManager>> sheets;
     std::vector<std::string> songIds;
+    std::vector<std::string> songPaths;  // each song's playable file
+    // A player's song's words by length, and the lists made of them when a game asks.
+    std::vector<std::vector<std::vector<std::string>>> songWords;
+    std::vector<std::vector<std::unique_ptr<TextManager>>> songWordLists;
+    size_t builtInSongs = 0;
     std::vector<bool> songLoaded;
     std::vector<Ref<SongInfo>> songRefs;
     std::vector<std::unique_ptr<TextManager>> wordLists;
@@ -73,7 +79,25 @@ void ReadSongList(Store& s) {
         s.songRefs.emplace_back(song.get());
         s.songs.push_back(std::move(song));
         s.sheets.push_back(std::move(sheet));
+        s.songPaths.push_back(SongPath(entry.id));
         s.songIds.push_back(std::move(entry.id));
+        s.songWords.emplace_back();
+        s.songWordLists.emplace_back();
+        s.songLoaded.push_back(false);
+    }
+    s.builtInSongs = s.songs.size();
+}
+
+// The player's songs, after the built-in ones (whose song numbers so stay as they were).
+void AddPlayerSongs(Store& s, std::vector<PlayerSong> entries) {
+    for (PlayerSong& p : entries) {
+        s.songRefs.emplace_back(p.info.get());
+        s.songs.push_back(std::move(p.info));
+        s.sheets.push_back(std::move(p.sheet));
+        s.songIds.push_back(p.id);
+        s.songPaths.push_back(p.audioPath);
+        s.songWords.push_back(std::move(p.words));
+        s.songWordLists.emplace_back();
         s.songLoaded.push_back(false);
     }
 }
@@ -81,8 +105,8 @@ void ReadSongList(Store& s) {
 // Songs are streamed from their files: a loaded song holds no samples, only the voice that
 // plays it holds a second or so of them. Reading one touches nothing shared, so a loader thread
 // may run it.
-ClipLoad ReadSongAudio(const std::string& id) {
-    return AudioClip::Stream(SongPath(id));
+ClipLoad ReadSongAudio(const std::string& path) {
+    return AudioClip::Stream(path);
 }
 
 void InstallSongAudio(Store& s, size_t i, ClipLoad load, std::vector<std::string>& errors) {
@@ -97,7 +121,7 @@ void InstallSongAudio(Store& s, size_t i, ClipLoad load, std::vector<std::string
 
 void LoadAudio(Store& s, size_t i, std::vector<std::string>& errors) {
     if (i >= s.songs.size() || s.songLoaded[i]) return;
-    InstallSongAudio(s, i, ReadSongAudio(s.songIds[i]), errors);
+    InstallSongAudio(s, i, ReadSongAudio(s.songPaths[i]), errors);
 }
 
 std::string WordListPath(int length) {
@@ -143,8 +167,8 @@ std::vector<GameOverPromo::Project> MakePromotions() {
 // Work for the loader threads: the results live in the task until its finish step.
 LoadTask SongTask(size_t i) {
     auto result = std::make_shared<ClipLoad>();
-    std::string id = TheStore().songIds[i];
-    return {[result, id] { *result = ReadSongAudio(id); },
+    std::string path = TheStore().songPaths[i];
+    return {[result, path] { *result = ReadSongAudio(path); },
             [result, i] {
                 std::vector<std::string> errors;
                 InstallSongAudio(TheStore(), i, std::move(*result), errors);
@@ -204,9 +228,86 @@ LoadTask PromotionsTask() {
 
 const std::vector<Ref<SongInfo>>& Songs() {
     Store& s = TheStore();
-    if (!s.songListRead) ReadSongList(s);
+    if (!s.songListRead) {
+        ReadSongList(s);
+        AddPlayerSongs(s, PlayerSongEntries());
+    }
     s.songListRead = true;
     return s.songRefs;
+}
+
+void ReloadPlayerSongs() {
+    Store& s = TheStore();
+    if (s.songs.empty()) {
+        Songs();
+        return;
+    }
+    std::vector<PlayerSong> fresh = PlayerSongEntries();
+    // Songs still there keep their entries (a scene may hold handles to them); songs removed
+    // lose theirs; new songs are added at the end.
+    for (size_t i = s.songs.size(); i-- > s.builtInSongs;) {
+        if (auto p = std::find_if(fresh.begin(), fresh.end(),
+                                  [&](const PlayerSong& f) { return f.id == s.songIds[i]; });
+            p != fresh.end()) {
+            // Its analysis may have changed (a corrected tempo): the same objects, new values.
+            s.songs[i]->tempo = p->info->tempo;
+            s.songs[i]->songName = p->info->songName;
+            s.sheets[i]->fileAsset = p->sheet->fileAsset;
+            s.sheets[i]->ConstructList();
+            continue;
+        }
+        s.songs.erase(s.songs.begin() + long(i));
+        s.sheets.erase(s.sheets.begin() + long(i));
+        s.songIds.erase(s.songIds.begin() + long(i));
+        s.songPaths.erase(s.songPaths.begin() + long(i));
+        s.songWords.erase(s.songWords.begin() + long(i));
+        s.songWordLists.erase(s.songWordLists.begin() + long(i));
+        s.songLoaded.erase(s.songLoaded.begin() + long(i));
+        s.songRefs.erase(s.songRefs.begin() + long(i));
+    }
+    std::erase_if(fresh, [&](const PlayerSong& p) {
+        return std::find(s.songIds.begin() + long(s.builtInSongs), s.songIds.end(), p.id) !=
+               s.songIds.end();
+    });
+    AddPlayerSongs(s, std::move(fresh));
+}
+
+std::vector<Ref<TextManager>> WordListsFor(int songNumber) {
+    std::vector<Ref<TextManager>> lists = WordLists();
+    Store& s = TheStore();
+    Songs();
+    if (songNumber < 0 || size_t(songNumber) >= s.songWords.size()) return lists;
+    const auto& words = s.songWords[size_t(songNumber)];
+    auto& made = s.songWordLists[size_t(songNumber)];
+    // Fewer words than this would come round too often to be a game.
+    constexpr size_t kEnoughWords = 3;
+    for (size_t k = 0; k < lists.size() && k < words.size(); ++k) {
+        if (words[k].size() < kEnoughWords) continue;
+        if (made.size() <= k) made.resize(k + 1);
+        if (!made[k]) {
+            made[k] = std::make_unique<TextManager>();
+            std::string text;
+            for (const std::string& w : words[k])
+                text += (text.empty() ? "" : " ") + w;
+            made[k]->fileAsset =
+                TextAsset::FromText("lyrics of song " + std::to_string(songNumber), text);
+            made[k]->UseList(words[k]);
+        }
+        lists[k] = made[k].get();
+    }
+    return lists;
+}
+
+const std::string& SongId(size_t songNumber) {
+    static const std::string none;
+    Songs();
+    const Store& s = TheStore();
+    return songNumber < s.songIds.size() ? s.songIds[songNumber] : none;
+}
+
+size_t BuiltInSongCount() {
+    Songs();
+    return TheStore().builtInSongs;
 }
 
 std::vector<std::string> LoadSongAudio(int songNumber) {

@@ -21,6 +21,14 @@ namespace library {
 /// The songs in menu order (song number i is entry i), with their tempos and lyric sheets.
 /// Their audio is loaded by `LoadSongAudio`.
 const std::vector<Ref<SongInfo>>& Songs();
+/// Reads the player's songs again (after one was added or removed): songs still there keep
+/// their entries and numbers, so a scene that holds them goes on; a removed song's entry goes
+/// (handles to it read null, and the songs after it move up one); new songs come at the end.
+void ReloadPlayerSongs();
+/// The built-in songs come first in `Songs()`; the player's follow.
+size_t BuiltInSongCount();
+/// Song `songNumber`'s id: a built-in song's name, or a player's song's `PlayerSongs` id.
+const std::string& SongId(size_t songNumber);
 /// Loads the audio of the song a game scene will play: song `songNumber`, or every song when
 /// the number picks none (the scene then draws one at random). A loaded song is a streamed
 /// clip, which holds no samples until it plays, so loading all of them costs only their file
@@ -34,6 +42,9 @@ const std::vector<Ref<SongInfo>>& Songs();
 std::vector<LoadTask> GameSceneLoadWork();
 /// The word lists: entry k holds the words of k + 2 letters.
 const std::vector<Ref<TextManager>>& WordLists();
+/// The word lists for a game over song `songNumber`: for a player's song with lyrics, the
+/// words of its lyrics for each length they have enough of, the built-in lists for the others.
+std::vector<Ref<TextManager>> WordListsFor(int songNumber);
 /// The sound effects by name: "Accept", "Action", "Side", "opaling" and "Click".
 Ref<SoundSet> Sounds();
 /// The menus' colours.

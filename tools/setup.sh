@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   clang clang-format libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libfmt-dev libstb-dev
+  libfmt-dev libstb-dev libflac-dev libopusfile-dev
   libsdl2-dev libepoxy-dev libbullet-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   wamerican fonts-dejavu-core

@@ -40,9 +40,15 @@ struct WavLayout {
 /// Reads the chunk headers of a RIFF WAVE file, with the checks `DecodeWav` makes, without
 /// touching the samples.
 WavLayout ParseWav(std::string_view bytes);
+/// Converts `frames` frames of a WAV file's samples, as `layout` stores them, to floats.
+void ConvertWavSamples(const unsigned char* data, size_t frames, const WavLayout& layout,
+                       float* out);
 /// A RIFF WAVE file: PCM 8, 16, 24 or 32-bit, or 32-bit float; mono or stereo. Never reads
 /// outside `bytes`.
 DecodedAudio DecodeWav(std::string_view bytes);
+/// Empty when every page of an Ogg Vorbis file is whole and its headers are sound (what
+/// `DecodeOgg` checks before its decoder sees the bytes); otherwise what is wrong.
+std::string CheckOggVorbis(std::string_view bytes);
 /// An Ogg Vorbis file, mono or stereo. Every page is checked (framing, length, checksum, end of
 /// stream) before the Vorbis decoder sees the bytes. At most `maxFrames` frames are decoded.
 DecodedAudio DecodeOgg(std::string_view bytes, int64_t maxFrames);
@@ -50,6 +56,20 @@ DecodedAudio DecodeOgg(std::string_view bytes, int64_t maxFrames);
 /// Converts interleaved samples from one rate to another with a windowed-sinc filter (band
 /// limited to the lower of the two rates). Equal rates copy.
 Samples Resample(std::span<const float> in, int channels, int fromRate, int toRate);
+
+/// The filter behind `Resample`: one normalised kernel per phase.
+struct ResampleKernel {
+    ResampleKernel(int fromRate, int toRate);
+    struct Tap {
+        int64_t first;   // input frame under the kernel's first weight
+        const float* w;  // `taps` weights
+    };
+    /// Where output frame `j` reads, and with which weights.
+    Tap At(int64_t j) const;
+    int64_t up = 1, down = 1, phases = 1;
+    int reach = 0, taps = 0;
+    std::vector<float> table;
+};
 
 /// Sets NaN and infinite samples to 0, in a loop the compiler can widen.
 void ZeroNonFinite(std::span<float> samples);

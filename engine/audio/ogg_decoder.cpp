@@ -129,16 +129,18 @@ uint32_t OggCrc(const unsigned char* bytes, size_t length) {
     return crc;
 }
 
+std::string CheckOggVorbis(std::string_view bytes) {
+    if (bytes.size() > static_cast<size_t>(INT_MAX)) return "is too large";
+    Headers headers;
+    std::string error =
+        CheckPages(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), headers);
+    return error.empty() ? CheckHeaders(headers) : error;
+}
+
 DecodedAudio DecodeOgg(std::string_view bytes, int64_t maxFrames) {
     DecodedAudio out;
     const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
-    if (bytes.size() > static_cast<size_t>(INT_MAX)) {
-        out.error = "is too large";
-        return out;
-    }
-    Headers headers;
-    out.error = CheckPages(b, bytes.size(), headers);
-    if (out.error.empty()) out.error = CheckHeaders(headers);
+    out.error = CheckOggVorbis(bytes);
     if (!out.error.empty()) return out;
 
     VorbisMemoryScope memory(kDecoderMemory);

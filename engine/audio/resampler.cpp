@@ -21,24 +21,19 @@ double Sinc(double x) {
 
 }  // namespace
 
-Samples Resample(std::span<const float> in, int channels, int fromRate, int toRate) {
-    if (fromRate == toRate || in.empty() || channels < 1) return Samples(in.begin(), in.end());
+ResampleKernel::ResampleKernel(int fromRate, int toRate) {
     const int64_t g = std::gcd(fromRate, toRate);
-    // `up` output frames span exactly `down` input frames.
-    const int64_t up = toRate / g;
-    const int64_t down = fromRate / g;
-    const int64_t inFrames = static_cast<int64_t>(in.size()) / channels;
-    const int64_t outFrames = (inFrames * toRate + fromRate / 2) / fromRate;
-
+    up = toRate / g;
+    down = fromRate / g;
     // Cut off at the lower Nyquist frequency, as a fraction of the input's.
     const double cutoff = std::min(1.0, static_cast<double>(toRate) / fromRate);
-    const int reach = static_cast<int>(std::ceil(kHalfTaps / cutoff));
-    const int taps = 2 * reach;
-    const int64_t phases = std::min(up, kMaxPhases);
+    reach = static_cast<int>(std::ceil(kHalfTaps / cutoff));
+    taps = 2 * reach;
+    phases = std::min(up, kMaxPhases);
 
     // One normalised kernel per phase: its weights always add up to exactly 1, so a constant
     // signal stays constant.
-    std::vector<float> table(static_cast<size_t>(phases * taps));
+    table.resize(static_cast<size_t>(phases * taps));
     for (int64_t p = 0; p < phases; ++p) {
         const double frac = static_cast<double>(p) / phases;
         double sum = 0;
@@ -55,18 +50,28 @@ Samples Resample(std::span<const float> in, int channels, int fromRate, int toRa
             for (int k = 0; k < taps; ++k)
                 w[k] = static_cast<float>(w[k] / sum);
     }
+}
 
+ResampleKernel::Tap ResampleKernel::At(int64_t j) const {
+    const int64_t num = j * down;
+    const int64_t base = num / up;
+    const int64_t rem = num % up;
+    const int64_t phase = phases == up ? rem : (rem * phases + up / 2) / up;
+    // A phase rounded up to a whole step belongs to the next input sample.
+    const int64_t first = base + (phase == phases ? 1 : 0) - reach + 1;
+    return {first, &table[static_cast<size_t>((phase % phases) * taps)]};
+}
+
+Samples Resample(std::span<const float> in, int channels, int fromRate, int toRate) {
+    if (fromRate == toRate || in.empty() || channels < 1) return Samples(in.begin(), in.end());
+    const ResampleKernel kernel(fromRate, toRate);
+    const int64_t inFrames = static_cast<int64_t>(in.size()) / channels;
+    const int64_t outFrames = (inFrames * toRate + fromRate / 2) / fromRate;
     Samples out(static_cast<size_t>(outFrames * channels));
     for (int64_t j = 0; j < outFrames; ++j) {
-        const int64_t num = j * down;
-        const int64_t base = num / up;
-        const int64_t rem = num % up;
-        const int64_t phase = phases == up ? rem : (rem * phases + up / 2) / up;
-        // A phase rounded up to a whole step belongs to the next input sample.
-        const int64_t first = base + (phase == phases ? 1 : 0) - reach + 1;
-        const float* w = &table[static_cast<size_t>((phase % phases) * taps)];
+        const auto [first, w] = kernel.At(j);
         const int k0 = static_cast<int>(std::max<int64_t>(0, -first));
-        const int k1 = static_cast<int>(std::min<int64_t>(taps, inFrames - first));
+        const int k1 = static_cast<int>(std::min<int64_t>(kernel.taps, inFrames - first));
         for (int c = 0; c < channels; ++c) {
             float acc = 0;
             for (int k = k0; k < k1; ++k)

@@ -137,6 +137,18 @@ WavLayout ParseWav(std::string_view bytes) {
     return layout;
 }
 
+void ConvertWavSamples(const unsigned char* data, size_t frames, const WavLayout& layout,
+                       float* out) {
+    Format f;
+    f.code = layout.code;
+    f.channels = layout.channels;
+    f.rate = layout.rate;
+    f.bits = layout.bits;
+    const size_t bytesPerSample = size_t(f.bits / 8);
+    for (size_t i = 0; i < frames * size_t(f.channels); ++i)
+        out[i] = Sample(data + i * bytesPerSample, f);
+}
+
 DecodedAudio DecodeWav(std::string_view bytes) {
     const WavLayout layout = ParseWav(bytes);
     if (!layout.error.empty()) return Fail(layout.error);

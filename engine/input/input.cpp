@@ -47,6 +47,12 @@ Touch Input::GetTouch(int index) {
     return m->touches()[static_cast<size_t>(index)];
 }
 
+const std::vector<std::string>& Input::droppedFiles() {
+    static const std::vector<std::string> none;
+    InputModule* m = InputModule::Active();
+    return m ? m->droppedFiles() : none;
+}
+
 Vector2 Input::mouseScrollDelta() {
     InputModule* m = InputModule::Active();
     return m ? m->scrollDelta() : Vector2{};

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/math/vector.h"
 
 enum class KeyCode {
@@ -79,4 +82,6 @@ class Input {
     static Vector2 mouseScrollDelta();
     /// Whether this frame's press of button 0 landed on the UI (and is the UI's alone).
     static bool PressTakenByUi();
+    /// Paths of the files dropped on the window since the last frame, in the order dropped.
+    static const std::vector<std::string>& droppedFiles();
 };

@@ -38,6 +38,8 @@ void InputModule::BeginFrame() {
     batch.swap(queued_);
     for (const InputEvent& e : batch)
         Apply(e);
+    dropped_.clear();
+    dropped_.swap(droppedQueued_);
     const int frame = Time::frameCount;
     const double now = Time::unscaledTimeAsDouble;
     std::vector<TimedInputEvent> due;

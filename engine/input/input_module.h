@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "engine/core/engine_module.h"
@@ -92,6 +93,8 @@ class InputModule : public EngineModule {
     void QueueTap(Vector2 position);
     /// Down in the next frame, up in the frame after it.
     void QueueKeyPress(KeyCode key);
+    /// A file dropped on the window: in `droppedFiles` for the next frame.
+    void QueueDroppedFile(std::string path) { droppedQueued_.push_back(std::move(path)); }
 
     // The readings of this frame (see `Input`).
     static constexpr int kButtons = 3;
@@ -105,6 +108,7 @@ class InputModule : public EngineModule {
     bool keyHeld(KeyCode k) const { return keys_[Index(k)].held; }
     bool keyUp(KeyCode k) const { return keys_[Index(k)].up; }
     Vector2 scrollDelta() const { return scroll_; }
+    const std::vector<std::string>& droppedFiles() const { return dropped_; }
 
     /// Marks this frame's pointer press as taken by the UI, so that the world behind the
     /// element pressed does not hear of it too. Cleared when the next frame samples input.
@@ -123,6 +127,7 @@ class InputModule : public EngineModule {
     static inline InputModule* active_ = nullptr;
 
     std::vector<InputEvent> queued_;
+    std::vector<std::string> droppedQueued_, dropped_;
     std::vector<TimedInputEvent> script_;
 
     std::array<Button, kButtons> buttons_{};

@@ -108,6 +108,12 @@ KeyCode KeyOf(SDL_Keycode k) {
 
 bool FeedSdlInputEvent(const SDL_Event& e) {
     InputModule* input = InputModule::Active();
+    if (e.type == SDL_DROPFILE) {
+        // SDL hands the path over: it is ours to free, used or not.
+        if (input && e.drop.file) input->QueueDroppedFile(e.drop.file);
+        SDL_free(e.drop.file);
+        return input != nullptr;
+    }
     if (!input) return false;
     switch (e.type) {
         case SDL_MOUSEMOTION:

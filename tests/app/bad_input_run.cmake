@@ -33,6 +33,8 @@ endforeach()
 run(2 "--seconds needs a finite number" --headless --seconds inf)
 run(2 "--seconds needs a finite number" --headless --seconds nan)
 run(2 "--frames needs a whole number" --headless --frames 99999999999999999999)
+run(2 "--song needs a song's number" --headless --song 0)
+run(2 "--song needs a song's number" --headless --song two)
 # A frame limit far beyond the run reserves nothing up front.
 run(0 "" --headless --scene EngineDemo --frames 4000000000 --seconds 0.1 --data-dir ${OUT}/d2)
 

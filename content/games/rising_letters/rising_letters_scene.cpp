@@ -15,6 +15,7 @@
 #include "game/games/rising_letters/letter_node.h"
 #include "game/games/rising_letters/letter_spawner.h"
 #include "game/games/shared/limit_follows_speed.h"
+#include "game/music/music_randomizer.h"
 #include "game/services/object_pooler.h"
 #include "game/services/timer.h"
 #include "game/words/word_generator.h"
@@ -121,7 +122,7 @@ void BuildRisingLetters(const std::string& scene, bool hardMode) {
     FinishGameScene(rig);
 
     // References
-    generator->wordsList = library::WordLists();
+    generator->wordsList = library::WordListsFor(MusicRandomizer::loadedSong);
     generator->gm = rig.rules;
     spawner->pooler = pooler;
     spawner->timer = timer;

@@ -16,6 +16,7 @@
 #include "game/core/play_gate.h"
 #include "game/games/word_circle/ui_text_group.h"
 #include "game/games/word_circle/ui_word_circle.h"
+#include "game/music/music_randomizer.h"
 #include "game/services/sound_handler.h"
 #include "game/words/word_generator.h"
 
@@ -100,7 +101,7 @@ void BuildWordCircle(const std::string& scene, bool hardMode) {
     FinishGameScene(rig);
 
     // References
-    generator->wordsList = library::WordLists();
+    generator->wordsList = library::WordListsFor(MusicRandomizer::loadedSong);
     generator->gm = rig.rules;
     circle->grouping = letters;
     circle->generator = generator;

@@ -213,3 +213,25 @@ TEST(InputWithoutModule, ReadsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file dropped on the window is in the readings of the next frame only; SDL's copy of the
+// path is freed whether or not an input module is there to take it (the sanitizer build sees
+// a leak otherwise).
+TEST_F(InputTest, DroppedFilesShowForOneFrame) {
+    for (const char* path : {"/music/one.flac", "/music/two.lrc"}) {
+        SDL_Event e{};
+        e.type = SDL_DROPFILE;
+        e.drop.file = SDL_strdup(path);
+        EXPECT_TRUE(FeedSdlInputEvent(e));
+    }
+    EXPECT_TRUE(Input::droppedFiles().empty());
+    engine.RunFrame(1.0 / 60);
+    EXPECT_EQ(Input::droppedFiles(),
+              (std::vector<std::string>{"/music/one.flac", "/music/two.lrc"}));
+    engine.RunFrame(1.0 / 60);
+    EXPECT_TRUE(Input::droppedFiles().empty());
+}
+
+}  // namespace

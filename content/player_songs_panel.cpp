@@ -1,0 +1,194 @@
+#include "content/player_songs_panel.h"
+
+#include <fmt/format.h>
+
+#include "content/library.h"
+#include "content/look.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_settings.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/input/input.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/music/player_songs.h"
+#include "game/music/sync_calibration.h"
+#include "game/music/tap_tempo.h"
+
+namespace content {
+
+void PlayerSongRemover::Remove() {
+    if (PlayerSongs::Remove(id)) Log::Info("Songs: removed song {}", id);
+    library::ReloadPlayerSongs();
+    SceneManager::LoadScene(SceneManager::GetActiveScene().name);
+}
+
+namespace {
+
+// The rows as Home lays them out: the first row's centre and the step to the next, as shares
+// of the screen's height; the lowest centre that keeps a row clear of the Back button.
+constexpr float kFirstRowY = 0.68f;
+constexpr float kRowStep = 0.118f;
+constexpr float kLowestRowY = 0.2f;  // above the Back button
+// A grid that holds at least this share of the tracked beats is steady.
+constexpr double kSteadyFit = 0.8;
+
+// More rows than the panel holds at full size are drawn smaller and closer, so that every song
+// stays on the screen and can be played.
+void FitSongRows(Transform* panel, int rows) {
+    if (rows <= 1 || kFirstRowY - kRowStep * float(rows - 1) >= kLowestRowY) return;
+    const float step = (kFirstRowY - kLowestRowY) / float(rows - 1);
+    const float scale = step / kRowStep;
+    for (int i = 0; i < rows; ++i) {
+        Transform* row =
+            panel->Find(i == rows - 1 ? std::string("Random Row") : fmt::format("Song {}", i + 1));
+        if (!row) continue;
+        auto* rect = row->gameObject()->GetComponent<RectTransform>();
+        if (!rect) continue;
+        const float y = kFirstRowY - step * float(i);
+        rect->anchorMin.y = y;
+        rect->anchorMax.y = y;
+        row->localScale = {scale, scale, 1};
+    }
+}
+
+}  // namespace
+
+void PlayerSongTempo::Double() {
+    if (PlayerSongs::ScaleTempo(id, 2)) Log::Info("Songs: the tempo of song {} doubled", id);
+    library::ReloadPlayerSongs();
+    SceneManager::LoadScene(SceneManager::GetActiveScene().name);
+}
+
+void PlayerSongTempo::Halve() {
+    if (PlayerSongs::ScaleTempo(id, 0.5)) Log::Info("Songs: the tempo of song {} halved", id);
+    library::ReloadPlayerSongs();
+    SceneManager::LoadScene(SceneManager::GetActiveScene().name);
+}
+
+void PlayerSongTapper::Press() {
+    if (running_) return;
+    for (const PlayerSongs::Song& s : PlayerSongs::List()) {
+        if (s.id != id) continue;
+        ClipLoad load = AudioClip::Stream(PlayerSongs::AudioPath(s));
+        if (!load.ok()) {
+            Log::Warning("Songs: {}", load.error);
+            return;
+        }
+        preview->clip = load.clip;
+        preview->Play();
+        padSeconds_ = s.padSeconds;
+        running_ = true;
+        startFrame_ = Time::frameCount;
+        lastPress_ = Time::unscaledTimeAsDouble;
+        taps_.clear();
+        if (readout) readout->text = "tap the beats";
+    }
+}
+
+void PlayerSongTapper::End(const std::string& text) {
+    running_ = false;
+    preview->Stop();
+    if (readout) readout->text = text;
+}
+
+void PlayerSongTapper::Update() {
+    if (!running_) return;
+    const double now = Time::unscaledTimeAsDouble;
+    const bool tapped =
+        Input::GetMouseButtonDown(0) && Time::frameCount != startFrame_ && button &&
+        button->ScreenRect().Contains({Input::mousePosition().x, Input::mousePosition().y});
+    if (!tapped) {
+        if (now - lastPress_ > 4) End("no taps: tap again");
+        return;
+    }
+    lastPress_ = now;
+    // The song time heard now, less the player's own delay (Settings' Sync), from the song's
+    // first sample rather than its copy's.
+    const double heard = preview->timeSamples() / double(AudioSettings::outputSampleRate()) -
+                         (AudioSettings::dspTime() - AudioSettings::smoothDspTime());
+    taps_.push_back(heard - sync_calibration::StoredOffsetSeconds() - padSeconds_);
+    if (int(taps_.size()) < tap_tempo::kTaps) {
+        if (readout) readout->text = fmt::format("{} / {}", taps_.size(), tap_tempo::kTaps);
+        return;
+    }
+    const tap_tempo::Result r = tap_tempo::Fit(taps_);
+    if (!r.ok) {
+        Log::Info("Songs: tapped tempo refused: {}", r.reason);
+        End("uneven: tap again");
+        return;
+    }
+    if (std::string e = PlayerSongs::SetGrid(id, r.bpm, r.downbeatSeconds); !e.empty()) {
+        Log::Warning("Songs: the tapped tempo cannot be kept: {}", e);
+        End("not kept");
+        return;
+    }
+    Log::Info("Songs: tapped {:.1f} beats a minute for song {}", r.bpm, id);
+    End(fmt::format("{:.0f}/min", r.bpm));
+    library::ReloadPlayerSongs();
+    SceneManager::LoadScene(SceneManager::GetActiveScene().name);
+}
+
+void AddPlayerSongControls(GameObject* songsPanel) {
+    Transform* panel = songsPanel->transform();
+    const size_t count = library::Songs().size();
+    for (size_t i = library::BuiltInSongCount(); i < count; ++i) {
+        Transform* row = panel->Find(fmt::format("Song {}", i + 1));
+        if (!row) continue;
+        // The tempo line ends before the row's small buttons: halve, double, remove.
+        const std::string& id = library::SongId(i);
+        if (Transform* detail = row->Find("Detail")) {
+            if (auto* rect = detail->gameObject()->GetComponent<RectTransform>())
+                rect->SetOffsetMax({-486, rect->offsetMax().y});
+            if (auto* text = detail->gameObject()->GetComponent<Text>()) {
+                text->fontSize = 16;
+                for (const PlayerSongs::Song& s : PlayerSongs::List())
+                    if (s.id == id)
+                        // A grid that holds fewer of the beats (a live recording) says so.
+                        text->text = fmt::format("{:.0f}/min{}", s.tempo(),
+                                                 s.beat.fit < kSteadyFit ? "~" : "");
+            }
+        }
+        Button* halve = look::MakeButton(row->gameObject(), "Halve Button", "\xC2\xBD", {1, 0},
+                                         {44, 40}, {-414, 32}, look::kCardLight, 22);
+        Button* twice = look::MakeButton(row->gameObject(), "Double Button",
+                                         "\xC3\x97"
+                                         "2",
+                                         {1, 0}, {44, 40}, {-366, 32}, look::kCardLight, 20);
+        Button* remove = look::MakeButton(row->gameObject(), "Remove Button", "Remove", {1, 0},
+                                          {76, 40}, {-304, 32}, look::kCardLight, 16);
+        auto* remover = row->gameObject()->AddComponent<PlayerSongRemover>();
+        remover->id = id;
+        remove->onClick.AddListener(remover, &PlayerSongRemover::Remove);
+        Button* tap = look::MakeButton(row->gameObject(), "Tap Button", "Tap", {1, 0}, {44, 40},
+                                       {-462, 32}, look::kCardLight, 16);
+        auto* preview = row->gameObject()->AddComponent<AudioSource>();
+        preview->playOnAwake = false;
+        auto* tapper = row->gameObject()->AddComponent<PlayerSongTapper>();
+        tapper->id = id;
+        tapper->preview = preview;
+        tapper->button = tap->gameObject()->GetComponent<RectTransform>();
+        if (Transform* detail = row->Find("Detail"))
+            tapper->readout = detail->gameObject()->GetComponent<Text>();
+        tap->onClick.AddListener(tapper, &PlayerSongTapper::Press);
+        auto* tempo = row->gameObject()->AddComponent<PlayerSongTempo>();
+        tempo->id = id;
+        halve->onClick.AddListener(tempo, &PlayerSongTempo::Halve);
+        twice->onClick.AddListener(tempo, &PlayerSongTempo::Double);
+    }
+    FitSongRows(panel, int(count) + 1);
+
+    // The note under the heading: why the last song was refused, or how to add one.
+    if (Transform* note = panel->Find("Note"))
+        if (auto* text = note->gameObject()->GetComponent<Text>()) {
+            const std::string& refused = PlayerSongs::LastRefusal();
+            if (!refused.empty()) text->text = "Not added: " + refused;
+        }
+}
+
+}  // namespace content

@@ -1,0 +1,63 @@
+# --analyse on the built-in songs (whose tempo and bars are known: the synthesis lays whole bars
+# from the first sample) and on files it must refuse.
+file(REMOVE_RECURSE ${OUT})
+file(MAKE_DIRECTORY ${OUT})
+
+foreach(song "lantern_road;96" "glass_harbour;120" "comet_parade;144")
+  list(GET song 0 id)
+  list(GET song 1 tempo)
+  execute_process(COMMAND ${APP} --analyse ${SONGS}/${id}.wav RESULT_VARIABLE rc
+                  OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "--analyse ${id}: exit ${rc}\n${err}")
+  endif()
+  foreach(field bpm firstBeatSeconds beatsPerBar downbeatSeconds seconds fit)
+    string(JSON value ERROR_VARIABLE jerr GET "${out}" ${field})
+    if(jerr)
+      message(FATAL_ERROR "--analyse ${id}: no ${field} in\n${out}")
+    endif()
+    set(${field} ${value})
+  endforeach()
+  string(JSON beats LENGTH "${out}" beats)
+  # Within 1 %.
+  math(EXPR low "${tempo} * 99 / 100")
+  math(EXPR high "${tempo} * 101 / 100 + 1")
+  if(bpm LESS ${low} OR bpm GREATER ${high})
+    message(FATAL_ERROR "--analyse ${id}: ${bpm} BPM, the song is ${tempo}")
+  endif()
+  if(firstBeatSeconds GREATER 0.02 OR downbeatSeconds GREATER 0.02 OR NOT beatsPerBar EQUAL 4 OR
+     fit LESS 0.95 OR beats LESS 100)
+    message(FATAL_ERROR "--analyse ${id}: first beat ${firstBeatSeconds} s, bar line ${downbeatSeconds} s of ${beatsPerBar}, fit ${fit}, ${beats} beats\n${out}")
+  endif()
+endforeach()
+
+function(refused what path text)
+  execute_process(COMMAND ${APP} --analyse ${path} RESULT_VARIABLE rc OUTPUT_VARIABLE out
+                  ERROR_VARIABLE err TIMEOUT 60)
+  string(REGEX MATCHALL "\n" lines "${err}")
+  list(LENGTH lines count)
+  if(NOT rc EQUAL 1 OR NOT count EQUAL 1 OR NOT err MATCHES "${text}" OR NOT out STREQUAL "")
+    message(FATAL_ERROR "--analyse ${what}: exit ${rc}, expected 1 and one line with '${text}':\n${out}${err}")
+  endif()
+endfunction()
+file(WRITE ${OUT}/notes.wav "not a song")
+refused("text" ${OUT}/notes.wav "is not a sound file")
+refused("missing file" ${OUT}/missing.flac "cannot be read")
+refused("folder" ${OUT} "not a regular file")
+
+# --add-song: a song goes into the data folder once; a bad file is one line and exit 1.
+function(add_song expect_rc expect_text path)
+  execute_process(COMMAND ${APP} --data-dir ${OUT}/data --add-song ${path} RESULT_VARIABLE rc
+                  OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
+  if(NOT rc EQUAL ${expect_rc} OR NOT "${out}${err}" MATCHES "${expect_text}")
+    message(FATAL_ERROR "--add-song ${path}: exit ${rc}, expected ${expect_rc} and '${expect_text}':\n${out}${err}")
+  endif()
+endfunction()
+add_song(0 "added \"glass_harbour\": 120.0 beats a minute, 4 to the bar" ${SONGS}/glass_harbour.wav)
+add_song(0 "already among the songs" ${SONGS}/glass_harbour.wav)
+add_song(1 "is not a sound file" ${OUT}/notes.wav)
+file(GLOB stored RELATIVE ${OUT}/data/songs ${OUT}/data/songs/* ${OUT}/data/songs/analysed/*)
+list(LENGTH stored count)
+if(NOT count EQUAL 4)
+  message(FATAL_ERROR "--add-song stored ${stored}")
+endif()

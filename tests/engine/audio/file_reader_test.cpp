@@ -1,0 +1,137 @@
+#include "engine/audio/audio_file_reader.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/platform/files.h"
+#include "tests/engine/audio/audio_test_util.h"
+
+using namespace audio_test;
+
+namespace {
+
+std::string TempPath(const std::string& name) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("la_file_reader_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    return (dir / name).string();
+}
+
+std::string Write(const std::string& name, const std::string& bytes) {
+    const std::string path = TempPath(name);
+    EXPECT_TRUE(Files::WriteAtomic(path, bytes));
+    return path;
+}
+
+// Everything in the file, in pieces of `piece` frames.
+std::vector<float> ReadAll(AudioFileReader& r, int64_t piece, bool& damaged) {
+    std::vector<float> all, buffer(size_t(piece * r.channels()));
+    damaged = false;
+    for (;;) {
+        const int64_t n = r.Read(buffer.data(), piece);
+        if (n < 0) {
+            damaged = true;
+            break;
+        }
+        if (n == 0) break;
+        all.insert(all.end(), buffer.begin(), buffer.begin() + n * r.channels());
+    }
+    return all;
+}
+
+struct FormatCase {
+    const char* label;
+    std::string path;
+    int rate, channels;
+    double seconds;
+    double freq[2];    // each channel's tone
+    double tolerance;  // of the tone's amplitude, 0.5
+    bool tagged;
+};
+
+TEST(AudioFileReader, ReadsEachFormatInPieces) {
+    const std::string wav =
+        Write("tone.wav", WavBytes(Sine(440, 22050, 22050 / 2, 0.5, 2), 2, 22050, 24));
+    const FormatCase cases[] = {
+        {"WAV, 24-bit stereo", wav, 22050, 2, 0.5, {440, 440}, 0.01, false},
+        {"Ogg Vorbis",
+         DataFile("sine_500_1500_stereo_44k.ogg"),
+         44100,
+         2,
+         0.4,
+         {500, 1500},
+         0.05,
+         false},
+        {"FLAC", DataFile("sine_500_1500_stereo_44k.flac"), 44100, 2, 0.1, {500, 1500}, 0.01, true},
+        // The encoder is lossy and adds its own lead-in: the tone is measured past it.
+        {"Ogg Opus", DataFile("sine_440_mono_48k.opus"), 48000, 1, 0.5, {440, 440}, 0.08, true},
+    };
+    for (const FormatCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::string error;
+        auto r = AudioFileReader::Open(c.path, error);
+        ASSERT_TRUE(r) << error;
+        EXPECT_EQ(r->rate(), c.rate);
+        EXPECT_EQ(r->channels(), c.channels);
+        EXPECT_EQ(r->title(), c.tagged ? "Tone \xC3\x89tude" : "");
+        EXPECT_EQ(r->artist(), c.tagged ? "Our Own" : "");
+        bool damaged = false;
+        const std::vector<float> s = ReadAll(*r, 1000, damaged);
+        EXPECT_FALSE(damaged) << r->error();
+        const int frames = int(s.size()) / c.channels;
+        EXPECT_NEAR(frames, c.seconds * c.rate, 0.02 * c.rate);
+        // Whole periods of both tones from a tenth of the way in.
+        const int from = frames / 10, count = frames / 2;
+        for (int ch = 0; ch < c.channels; ++ch)
+            EXPECT_NEAR(ToneAmplitude(s.data() + from * c.channels, count, c.channels, ch,
+                                      c.freq[ch], c.rate),
+                        0.5, c.tolerance)
+                << "channel " << ch;
+    }
+}
+
+TEST(AudioFileReader, RefusesWhatIsNotSoundOrIsDamaged) {
+    const std::string flac = Files::ReadAll(DataFile("sine_500_1500_stereo_44k.flac")).value();
+    const std::string opus = Files::ReadAll(DataFile("sine_440_mono_48k.opus")).value();
+    std::string flacBadFrames = flac;
+    for (size_t i = flac.size() / 2; i < flac.size(); i += 7)
+        flacBadFrames[i] = char(flacBadFrames[i] ^ 0x5a);
+    struct Bad {
+        const char* label;
+        std::string path;
+        const char* says;  // at open, or when read
+    };
+    const Bad cases[] = {
+        {"text", Write("notes.ogg", "these are not the songs you are looking for"), "not a sound"},
+        {"empty", Write("empty.flac", ""), "empty"},
+        {"missing", TempPath("missing.wav"), "cannot be read"},
+        {"folder", std::filesystem::temp_directory_path().string(), "not a regular file"},
+        {"WAV cut off",
+         Write("cut.wav", WavBytes(Sine(440, 8000, 800), 1, 8000, 16).substr(0, 300)), "truncated"},
+        {"FLAC without its stream info", Write("head.flac", flac.substr(0, 20)), "damaged"},
+        {"FLAC with damaged frames", Write("frames.flac", flacBadFrames), "damaged"},
+        {"Opus cut in its headers", Write("head.opus", opus.substr(0, 60)), "damaged"},
+        // Its first page claims more segments than the file has bytes.
+        {"Ogg page header cut off",
+         Write("segments.ogg", "OggS" + std::string(22, '\0') + "\xC8" + std::string(30, 'x')),
+         "not a sound file"},
+    };
+    for (const Bad& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::string error;
+        auto r = AudioFileReader::Open(c.path, error);
+        if (r) {
+            bool damaged = false;
+            ReadAll(*r, 4096, damaged);
+            EXPECT_TRUE(damaged);
+            error = r->error();
+        }
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
+}
+
+}  // namespace
