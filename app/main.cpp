@@ -177,6 +177,7 @@ int main(int argc, char** argv) {
     report.values["dspSeconds"] = AudioSettings::dspTime();
     if (const AudioModule* audio = engine.GetModule<AudioModule>())
         report.audioUnderruns = audio->underruns();
+    if (render) report.graphics = render->graphicsSummary();
     report.peakRssKb = PeakRssKb();
     // The run's last saves are flushed to the disk before the report says how it went; a flush
     // that fails here is one of its log errors. (The flushes also finish at any normal exit.)

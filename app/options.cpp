@@ -27,6 +27,7 @@ const char* UsageText() {
            "  --screenshot FILE    write the last frame as PNG\n"
            "  --report FILE        write a JSON report at exit\n"
            "  --log FILE           write the log there\n"
+           "  --graphics LEVEL     auto, low, medium or high for this run (not stored)\n"
            "  --help               this text\n";
 }
 
@@ -64,6 +65,13 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             if (!value(o.report)) return std::nullopt;
         } else if (arg == "--log") {
             if (!value(o.log)) return std::nullopt;
+        } else if (arg == "--graphics") {
+            if (!value(v)) return std::nullopt;
+            o.graphics = ParseGraphicsLevel(v);
+            if (!o.graphics) {
+                error = "--graphics needs auto, low, medium or high, not \"" + v + "\"";
+                return std::nullopt;
+            }
         } else if (arg == "--frames") {
             long n = 0;
             if (!value(v)) return std::nullopt;

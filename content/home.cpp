@@ -11,6 +11,7 @@
 #include "content/library.h"
 #include "content/look.h"
 #include "content/scenes.h"
+#include "content/settings_graphics.h"
 #include "content/settings_sync.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
@@ -286,8 +287,8 @@ void BuildHome() {
         buy->onClick.AddListener(shop, &ShopManager::BuyCoins, coins);
     }
 
-    // Settings: the song mode switch, the sound-effect volume and the sync.
-    GameObject* songCard = look::Box(settingsPanel, "Song Mode", {0.5f, 0.68f}, {670, 200});
+    // Settings: the song mode switch, the sound-effect volume, the graphics and the sync.
+    GameObject* songCard = look::Box(settingsPanel, "Song Mode", {0.5f, 0.74f}, {670, 200});
     look::Card(songCard, {670, 200}, 34, look::kCard);
     look::Label(look::Node(songCard, "Title", {0, 1}, {1, 1}, {40, -95}, {-220, -25}), "Song mode",
                 42, look::kInk, TextAnchor::MIDDLE_LEFT);
@@ -301,7 +302,7 @@ void BuildHome() {
     songToggleLook->offSprite = SwitchPictureOf(false);
     switchImage->sprite = songToggleLook->onSprite;
 
-    GameObject* volumeCard = look::Box(settingsPanel, "Sound Effects", {0.5f, 0.46f}, {670, 250});
+    GameObject* volumeCard = look::Box(settingsPanel, "Sound Effects", {0.5f, 0.56f}, {670, 250});
     look::Card(volumeCard, {670, 250}, 34, look::kCard);
     look::Label(look::Node(volumeCard, "Title", {0, 1}, {1, 1}, {40, -95}, {-200, -25}),
                 "Sound effects", 42, look::kInk, TextAnchor::MIDDLE_LEFT);
@@ -319,6 +320,7 @@ void BuildHome() {
             if (SFXManager* sfx = SFXManager::Instance()) sfx->SetVolume(level);
         });
     }
+    BuildGraphicsCard(settingsPanel);
     BuildSyncCard(settingsPanel);
 
     look::Fill(loadingShade, look::kBackground, true);

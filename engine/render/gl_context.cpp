@@ -50,9 +50,10 @@ class SdlWindowContext : public GlContext {
         }
         w = std::max(w, 150);
         h = std::max(h, 267);
-        // The renderer draws into its own framebuffer; the window only shows the result.
+        // Depth: without multisampling or a render scale the scene draws straight into the
+        // window's framebuffer.
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
         window_ =
             SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                              SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
@@ -108,6 +110,8 @@ constexpr GLuint kInstanceAttributes = 5;
 constexpr GLsizei kInstanceStride = kInstanceFloats * sizeof(float);
 constexpr int kMeshFloats = 8;
 constexpr int kOverlayFloats = 8;
+// Per text vertex: world position, texture coordinate, colour.
+constexpr int kTextFloats = 9;
 // GPU copies of meshes and textures nobody drew for this many frames are freed.
 constexpr uint64_t kEvictAfterFrames = 600;
 
@@ -168,6 +172,8 @@ bool SameBatch(const auto& a, const auto& b) {
 }  // namespace
 
 GlRenderer::GlRenderer(bool es) : es_(es) {
+    if (const GLubyte* name = glGetString(GL_RENDERER))
+        rendererName_ = reinterpret_cast<const char*>(name);
     ok_ = BuildPrograms();
     if (!ok_) return;
     glGenBuffers(1, &instanceVbo_);
@@ -184,6 +190,21 @@ GlRenderer::GlRenderer(bool es) : es_(es) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(4 * sizeof(float)));
+    glGenVertexArrays(1, &textVao_);
+    glGenBuffers(1, &textVbo_);
+    glGenBuffers(1, &textIbo_);
+    glBindVertexArray(textVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, textVbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, textIbo_);
+    const GLsizei textStride = kTextFloats * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, textStride, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, textStride,
+                          reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(6);
+    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, textStride,
+                          reinterpret_cast<void*>(5 * sizeof(float)));
     glBindVertexArray(0);
 }
 
@@ -199,6 +220,9 @@ GlRenderer::~GlRenderer() {
     if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
     if (overlayVbo_) glDeleteBuffers(1, &overlayVbo_);
     if (overlayVao_) glDeleteVertexArrays(1, &overlayVao_);
+    if (textVbo_) glDeleteBuffers(1, &textVbo_);
+    if (textIbo_) glDeleteBuffers(1, &textIbo_);
+    if (textVao_) glDeleteVertexArrays(1, &textVao_);
     if (meshProgram_) glDeleteProgram(meshProgram_);
     if (overlayProgram_) glDeleteProgram(overlayProgram_);
 }
@@ -222,66 +246,140 @@ bool GlRenderer::BuildPrograms() {
 
 // ---- render targets ----
 
+namespace {
+
+// A framebuffer of renderbuffers: colour, and depth when asked. False (nothing left over)
+// when the GL cannot make it.
+bool MakeFramebuffer(unsigned& fbo, unsigned& color, unsigned& depth, int samples,
+                     GLenum colorFormat, bool withDepth, int width, int height) {
+    auto storage = [&](unsigned& rb, GLenum format) {
+        glGenRenderbuffers(1, &rb);
+        glBindRenderbuffer(GL_RENDERBUFFER, rb);
+        if (samples > 0)
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, width, height);
+        else
+            glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
+    };
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    storage(color, colorFormat);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    if (withDepth) {
+        storage(depth, GL_DEPTH_COMPONENT24);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    }
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteRenderbuffers(1, &color);
+    if (depth) glDeleteRenderbuffers(1, &depth);
+    fbo = color = depth = 0;
+    return false;
+}
+
+}  // namespace
+
 void GlRenderer::DeleteTargets() {
-    unsigned fbos[] = {msaaFbo_, resolveFbo_};
-    unsigned rbs[] = {msaaColor_, msaaDepth_, resolveColor_, resolveDepth_};
+    unsigned fbos[] = {frameFbo_, sceneFbo_};
+    unsigned rbs[] = {frameColor_, frameDepth_, sceneColor_, sceneDepth_};
     for (unsigned f : fbos)
         if (f) glDeleteFramebuffers(1, &f);
     for (unsigned r : rbs)
         if (r) glDeleteRenderbuffers(1, &r);
-    msaaFbo_ = msaaColor_ = msaaDepth_ = resolveFbo_ = resolveColor_ = resolveDepth_ = 0;
-    width_ = height_ = 0;
+    frameFbo_ = frameColor_ = frameDepth_ = sceneFbo_ = sceneColor_ = sceneDepth_ = 0;
+    target_ = 0;
+    width_ = height_ = sceneWidth_ = sceneHeight_ = 0;
 }
 
-bool GlRenderer::EnsureTargets(int width, int height) {
-    if (width == width_ && height == height_ && resolveFbo_) return true;
-    DeleteTargets();
+bool GlRenderer::EnsureTargets(int width, int height, bool toWindow) {
+    RenderQuality want = quality_;
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    samples_ = std::min<int>(samples_, maxSamples);
-    if (samples_ > 1) {
-        glGenFramebuffers(1, &msaaFbo_);
-        glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
-        glGenRenderbuffers(1, &msaaColor_);
-        glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width, height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                                  msaaColor_);
-        glGenRenderbuffers(1, &msaaDepth_);
-        glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width,
-                                         height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            // Draw straight into the single-sampled frame instead.
-            glDeleteFramebuffers(1, &msaaFbo_);
-            glDeleteRenderbuffers(1, &msaaColor_);
-            glDeleteRenderbuffers(1, &msaaDepth_);
-            msaaFbo_ = msaaColor_ = msaaDepth_ = 0;
-            samples_ = 0;
+    want.samples = want.samples > 1 ? std::min<int>(want.samples, maxSamples) : 0;
+    if (want.samples < 2) want.samples = 0;
+    want.scale = want.samples ? 1.0f : std::clamp(want.scale, 0.25f, 1.0f);
+    if (width == width_ && height == height_ && toWindow == toWindow_ && want == drawn_)
+        return true;
+    DeleteTargets();
+    toWindow_ = toWindow;
+    drawn_ = want;
+
+    // The frame: the window's own, or one of ours (with depth when the scene draws straight
+    // into it).
+    const bool resolveThroughFrame = toWindow && want.samples && windowResolveFails_;
+    if (!toWindow || resolveThroughFrame) {
+        if (!MakeFramebuffer(frameFbo_, frameColor_, frameDepth_, 0, GL_RGBA8, !toWindow, width,
+                             height)) {
+            error_ = "the frame buffer cannot be created";
+            DeleteTargets();
+            return false;
         }
     }
-    glGenFramebuffers(1, &resolveFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
-    glGenRenderbuffers(1, &resolveColor_);
-    glBindRenderbuffer(GL_RENDERBUFFER, resolveColor_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
-    if (!msaaFbo_) {
-        glGenRenderbuffers(1, &resolveDepth_);
-        glBindRenderbuffer(GL_RENDERBUFFER, resolveDepth_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
-                                  resolveDepth_);
-    }
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        error_ = "the frame buffer cannot be created";
-        DeleteTargets();
-        return false;
+    target_ = toWindow ? 0 : frameFbo_;
+
+    int sceneWidth = width, sceneHeight = height;
+    if (want.samples) {
+        // A resolve into the window's framebuffer needs its format (WebGL's has no alpha).
+        GLenum colorFormat = GL_RGBA8;
+        if (toWindow && !resolveThroughFrame) {
+            GLint alpha = 8;
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, es_ ? GL_BACK : GL_BACK_LEFT,
+                                                  GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alpha);
+            while (glGetError() != GL_NO_ERROR) {
+            }
+            if (alpha == 0) colorFormat = GL_RGB8;
+        }
+        if (!MakeFramebuffer(sceneFbo_, sceneColor_, sceneDepth_, want.samples, colorFormat, true,
+                             width, height)) {
+            Log::Warning("Render: no {}x multisampled frame; drawing without it", want.samples);
+            quality_.samples = drawn_.samples = 0;
+            drawn_.scale = 1;
+        }
+    } else if (want.scale < 1) {
+        sceneWidth = std::max(1, int(std::lround(float(width) * want.scale)));
+        sceneHeight = std::max(1, int(std::lround(float(height) * want.scale)));
+        if (!MakeFramebuffer(sceneFbo_, sceneColor_, sceneDepth_, 0, GL_RGBA8, true, sceneWidth,
+                             sceneHeight)) {
+            sceneWidth = width;
+            sceneHeight = height;
+            quality_.scale = drawn_.scale = 1;
+        }
     }
     width_ = width;
     height_ = height;
+    sceneWidth_ = sceneWidth;
+    sceneHeight_ = sceneHeight;
     return true;
+}
+
+void GlRenderer::ResolveScene() {
+    if (!sceneFbo_) return;
+    const bool multisampled = drawn_.samples > 0;
+    const bool throughFrame = toWindow_ && multisampled && frameFbo_;
+    const bool check = toWindow_ && multisampled && !throughFrame && !windowResolveChecked_;
+    if (check)
+        while (glGetError() != GL_NO_ERROR) {
+        }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, throughFrame ? frameFbo_ : target_);
+    glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                      multisampled ? GL_NEAREST : GL_LINEAR);
+    if (check) {
+        windowResolveChecked_ = true;
+        if (glGetError() != GL_NO_ERROR) {
+            Log::Warning(
+                "Render: the GL cannot resolve into the window; going through a frame "
+                "of its own");
+            windowResolveFails_ = true;
+            width_ = 0;  // rebuilt for the next frame
+        }
+    }
+    if (throughFrame) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+    }
 }
 
 // ---- resources ----
@@ -436,20 +534,22 @@ void GlRenderer::Collect() {
         it.lit = false;
         it.doubleSided = true;
         it.blend = true;
+        it.text = true;
     }
 }
 
-void GlRenderer::Draw(int width, int height, const OverlayBatch* overlay, RenderStats& stats) {
+void GlRenderer::Draw(int width, int height, const OverlayBatch* overlay, RenderStats& stats,
+                      bool toWindow) {
     using Clock = std::chrono::steady_clock;
     auto begin = Clock::now();
     stats = {};
     ++frame_;
-    if (!ok_ || !EnsureTargets(width, height)) {
+    if (!ok_ || !EnsureTargets(width, height, toWindow)) {
         ok_ = false;
         return;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_ ? msaaFbo_ : resolveFbo_);
-    glViewport(0, 0, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_ ? sceneFbo_ : target_);
+    glViewport(0, 0, sceneWidth_, sceneHeight_);
     glDepthMask(GL_TRUE);
 
     std::vector<Camera*> cameras = Camera::allCameras();
@@ -465,16 +565,17 @@ void GlRenderer::Draw(int width, int height, const OverlayBatch* overlay, Render
         if (i > 0) glClear(GL_DEPTH_BUFFER_BIT);
         DrawCamera(*cameras[i], stats);
     }
+    // The blit is the rasteriser's work, not submission: it stays out of `submitMs`.
+    auto resolveBegin = Clock::now();
+    ResolveScene();
+    auto resolveEnd = Clock::now();
+    glBindFramebuffer(GL_FRAMEBUFFER, target_);
+    glViewport(0, 0, width, height);
     if (overlay && !overlay->commands().empty()) DrawOverlay(*overlay, width, height, stats);
     glBindVertexArray(0);
-    stats.submitMs = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
-
-    if (msaaFbo_) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
-        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
-                          GL_NEAREST);
-    }
+    stats.submitMs = std::chrono::duration<double, std::milli>((resolveBegin - begin) +
+                                                               (Clock::now() - resolveEnd))
+                         .count();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     Evict();
 }
@@ -557,11 +658,22 @@ void GlRenderer::DrawCamera(const Camera& camera, RenderStats& stats) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
+    BuildTextRuns();
+    size_t textRun = 0;
     for (size_t b = 0; b < blended_.size();) {
         size_t e = b + 1;
-        while (e < blended_.size() && SameBatch(items_[blended_[b]], items_[blended_[e]]))
-            ++e;
-        DrawRun(blended_, b, e, instance, stats);
+        if (items_[blended_[b]].text) {
+            // Labels next to each other in depth order that share an atlas: one draw.
+            while (e < blended_.size() && items_[blended_[e]].text &&
+                   items_[blended_[e]].textureId == items_[blended_[b]].textureId)
+                ++e;
+            DrawTextRun(textRuns_[textRun++], stats);
+            stats.instances += int(e - b);
+        } else {
+            while (e < blended_.size() && SameBatch(items_[blended_[b]], items_[blended_[e]]))
+                ++e;
+            DrawRun(blended_, b, e, instance, stats);
+        }
         instance += e - b;
         b = e;
     }
@@ -593,6 +705,75 @@ void GlRenderer::DrawRun(const std::vector<uint32_t>& order, size_t begin, size_
     stats.instances += static_cast<int>(end - begin);
 }
 
+void GlRenderer::BuildTextRuns() {
+    // Glyph quads go into the buffer in world space, each vertex with its label's colour, so
+    // that a run of labels needs no per-label state. Runs split the same way as in the draw loop.
+    textVertices_.clear();
+    textIndices_.clear();
+    textRuns_.clear();
+    for (size_t b = 0; b < blended_.size();) {
+        if (!items_[blended_[b]].text) {
+            ++b;
+            continue;
+        }
+        TextRun& run = textRuns_.emplace_back();
+        run.atlas = items_[blended_[b]].texture;
+        run.firstIndex = int(textIndices_.size());
+        const uint64_t atlasId = items_[blended_[b]].textureId;
+        for (; b < blended_.size() && items_[blended_[b]].text &&
+               items_[blended_[b]].textureId == atlasId;
+             ++b) {
+            const Item& it = items_[blended_[b]];
+            const Mesh& mesh = *it.mesh;
+            const auto& m = it.model.m;
+            const auto base = uint32_t(textVertices_.size() / kTextFloats);
+            const size_t count = mesh.vertices.size();
+            for (size_t v = 0; v < count; ++v) {
+                const Vector3 p = mesh.vertices[v];
+                const Vector2 uv = v < mesh.uv.size() ? mesh.uv[v] : Vector2::zero();
+                textVertices_.insert(textVertices_.end(),
+                                     {m[0][0] * p.x + m[1][0] * p.y + m[2][0] * p.z + m[3][0],
+                                      m[0][1] * p.x + m[1][1] * p.y + m[2][1] * p.z + m[3][1],
+                                      m[0][2] * p.x + m[1][2] * p.y + m[2][2] * p.z + m[3][2], uv.x,
+                                      uv.y, it.color.r, it.color.g, it.color.b, it.color.a});
+            }
+            for (size_t t = 0; t + 2 < mesh.triangles.size(); t += 3) {
+                uint32_t a = mesh.triangles[t], c = mesh.triangles[t + 1],
+                         d = mesh.triangles[t + 2];
+                if (a < count && c < count && d < count)
+                    textIndices_.insert(textIndices_.end(), {base + a, base + c, base + d});
+            }
+        }
+        run.indexCount = int(textIndices_.size()) - run.firstIndex;
+    }
+    if (textRuns_.empty()) return;
+    glBindVertexArray(textVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, textVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(textVertices_.size() * sizeof(float)),
+                 textVertices_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(textIndices_.size() * sizeof(uint32_t)),
+                 textIndices_.data(), GL_STREAM_DRAW);
+    glBindVertexArray(0);
+}
+
+void GlRenderer::DrawTextRun(const TextRun& run, RenderStats& stats) {
+    if (run.indexCount == 0) return;
+    glBindTexture(GL_TEXTURE_2D, TextureFor(run.atlas));
+    glUniform1f(uLit_, 0.0f);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(textVao_);
+    // The attributes the text buffer does not carry read these constants: no transform (the
+    // vertices are in world space already), a normal, the whole texture.
+    glVertexAttrib3f(1, 0, 0, -1);
+    glVertexAttrib4f(3, 1, 0, 0, 0);
+    glVertexAttrib4f(4, 0, 1, 0, 0);
+    glVertexAttrib4f(5, 0, 0, 1, 0);
+    glVertexAttrib4f(7, 1, 1, 0, 0);
+    glDrawElements(GL_TRIANGLES, run.indexCount, GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(size_t(run.firstIndex) * sizeof(uint32_t)));
+    ++stats.drawCalls;
+}
+
 void GlRenderer::DrawOverlay(const OverlayBatch& overlay, int width, int height,
                              RenderStats& stats) {
     scratch_.clear();
@@ -622,24 +803,15 @@ void GlRenderer::DrawOverlay(const OverlayBatch& overlay, int width, int height,
 }
 
 std::vector<uint8_t> GlRenderer::ReadPixels() const {
-    if (!resolveFbo_) return {};
+    if (width_ <= 0 || height_ <= 0 || (!toWindow_ && !frameFbo_)) return {};
     std::vector<uint8_t> px(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target_);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     for (size_t i = 3; i < px.size(); i += 4)
         px[i] = 255;
     return px;
-}
-
-void GlRenderer::BlitToWindow(int windowWidth, int windowHeight) const {
-    if (!resolveFbo_) return;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
-                      GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void GlRenderer::Finish() const {

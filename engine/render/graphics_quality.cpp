@@ -1,0 +1,146 @@
+#include "engine/render/graphics_quality.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+namespace {
+
+struct Rung {
+    RenderQuality quality;
+    GraphicsLevel level;
+};
+
+// Highest quality first. Below Low at full resolution, the render scale gives back most of a
+// software rasteriser's time (it is per pixel) while the UI stays sharp.
+constexpr std::array<Rung, 6> kLadder{{
+    {{4, 1.0f}, GraphicsLevel::HIGH},
+    {{2, 1.0f}, GraphicsLevel::MEDIUM},
+    {{0, 1.0f}, GraphicsLevel::LOW},
+    {{0, 0.85f}, GraphicsLevel::LOW},
+    {{0, 0.7f}, GraphicsLevel::LOW},
+    {{0, 0.55f}, GraphicsLevel::LOW},
+}};
+constexpr int kFirstLow = 2;
+constexpr int kLast = int(kLadder.size()) - 1;
+
+// Over budget: the window's median is over it, or a third of its frames are well over it (the
+// frames a player sees as stutter). Room: nearly every frame fits in 60 % of the budget, so the
+// step above, which costs more, still fits.
+constexpr double kOverFactor = 1.0;
+constexpr double kStutterFactor = 1.35;
+constexpr double kRoomFactor = 0.6;
+// Windows (of half a second) in a row before a step: down quickly, up slowly.
+constexpr int kDownWindows = 2;
+constexpr int kFirstUpWait = 6;
+constexpr int kMaxUpWait = 240;
+// A step up taken back within this many windows doubles the wait before the next try.
+constexpr int kFailedUpWindows = 20;
+
+double Percentile(std::vector<double> v, double p) {
+    size_t i = std::min(v.size() - 1, size_t(double(v.size()) * p));
+    std::nth_element(v.begin(), v.begin() + long(i), v.end());
+    return v[i];
+}
+
+}  // namespace
+
+std::optional<GraphicsLevel> ParseGraphicsLevel(std::string_view text) {
+    std::string lower;
+    for (char c : text)
+        lower += char(std::tolower(static_cast<unsigned char>(c)));
+    for (GraphicsLevel l :
+         {GraphicsLevel::AUTO, GraphicsLevel::LOW, GraphicsLevel::MEDIUM, GraphicsLevel::HIGH}) {
+        std::string name = GraphicsLevelName(l);
+        name[0] = char(std::tolower(static_cast<unsigned char>(name[0])));
+        if (lower == name) return l;
+    }
+    return std::nullopt;
+}
+
+const char* GraphicsLevelName(GraphicsLevel level) {
+    switch (level) {
+        case GraphicsLevel::AUTO:
+            return "Auto";
+        case GraphicsLevel::LOW:
+            return "Low";
+        case GraphicsLevel::MEDIUM:
+            return "Medium";
+        case GraphicsLevel::HIGH:
+            return "High";
+    }
+    return "Auto";
+}
+
+bool IsSoftwareRenderer(std::string_view renderer) {
+    std::string lower;
+    for (char c : renderer)
+        lower += char(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* name : {"llvmpipe", "softpipe", "swiftshader"})
+        if (lower.find(name) != std::string::npos) return true;
+    return false;
+}
+
+QualityGovernor::QualityGovernor(GraphicsLevel level, bool software)
+    : level_(level), upWait_(kLadder.size(), kFirstUpWait), enteredAt_(kLadder.size(), 0) {
+    switch (level) {
+        case GraphicsLevel::HIGH:
+            lowest_ = highest_ = 0;
+            break;
+        case GraphicsLevel::MEDIUM:
+            lowest_ = highest_ = 1;
+            break;
+        case GraphicsLevel::LOW:
+            highest_ = kFirstLow;
+            lowest_ = kLast;
+            break;
+        case GraphicsLevel::AUTO:
+            highest_ = 0;
+            lowest_ = kLast;
+            break;
+    }
+    step_ = level == GraphicsLevel::AUTO && software ? kFirstLow : highest_;
+    window_.reserve(kWindowFrames);
+}
+
+RenderQuality QualityGovernor::quality() const {
+    return kLadder[size_t(step_)].quality;
+}
+
+GraphicsLevel QualityGovernor::levelInUse() const {
+    return kLadder[size_t(step_)].level;
+}
+
+void QualityGovernor::Step(int to) {
+    // A step up that did not hold: wait longer before trying that step again.
+    if (to > step_ && windowsJudged_ - enteredAt_[size_t(step_)] <= kFailedUpWindows)
+        upWait_[size_t(step_)] = std::min(kMaxUpWait, upWait_[size_t(step_)] * 2);
+    step_ = to;
+    enteredAt_[size_t(step_)] = windowsJudged_;
+    overWindows_ = roomWindows_ = 0;
+    ++changes_;
+}
+
+bool QualityGovernor::AddFrame(double ms) {
+    if (lowest_ == highest_) return false;
+    window_.push_back(ms);
+    if (int(window_.size()) < kWindowFrames) return false;
+    const double median = Percentile(window_, 0.5);
+    const double twoThirds = Percentile(window_, 0.67);
+    const double high = Percentile(window_, 0.95);
+    window_.clear();
+    ++windowsJudged_;
+    const bool over = median > kBudgetMs * kOverFactor || twoThirds > kBudgetMs * kStutterFactor;
+    const bool room = high < kBudgetMs * kRoomFactor;
+    overWindows_ = over ? overWindows_ + 1 : 0;
+    roomWindows_ = room ? roomWindows_ + 1 : 0;
+    if (overWindows_ >= kDownWindows && step_ < lowest_) {
+        Step(step_ + 1);
+        return true;
+    }
+    if (step_ > highest_ && roomWindows_ >= upWait_[size_t(step_ - 1)]) {
+        Step(step_ - 1);
+        return true;
+    }
+    return false;
+}
