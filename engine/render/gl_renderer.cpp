@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstddef>
+#include <ctime>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -18,6 +20,12 @@
 #include "engine/render/texture.h"
 
 namespace {
+
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
 // The shader sources are valid GLSL 3.30 core and GLSL ES 3.00 alike; only the version line
 // differs, so a phone build shares them.
@@ -65,7 +73,8 @@ uniform float uLit;
 out vec4 fragColor;
 void main() {
     vec4 c = texture(uTexture, vUv) * vColor;
-    if (uLit > 0.5) {
+    // A zero normal (a batched unlit item, or a mesh without normals) is unlit.
+    if (uLit > 0.5 && dot(vNormal, vNormal) > 1e-12) {
         vec3 n = normalize(vNormal);
         if (!gl_FrontFacing) n = -n;
         float diffuse = max(dot(n, uLightDirection), 0.0);
@@ -110,8 +119,9 @@ constexpr GLuint kInstanceAttributes = 5;
 constexpr GLsizei kInstanceStride = kInstanceFloats * sizeof(float);
 constexpr int kMeshFloats = 8;
 constexpr int kOverlayFloats = 8;
-// Per text vertex: world position, texture coordinate, colour.
-constexpr int kTextFloats = 9;
+// Blended meshes up to this size are transformed on the CPU and drawn many a draw; larger
+// ones are drawn instanced.
+constexpr size_t kMaxBatchedVertices = 256;
 // GPU copies of meshes and textures nobody drew for this many frames are freed.
 constexpr uint64_t kEvictAfterFrames = 600;
 
@@ -158,10 +168,22 @@ GLuint Link(const char* version, const char* vs, const char* fs, std::string& er
     return p;
 }
 
+uint8_t UnitByte(float v) {
+    return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
 void PutRows(float* out, const Matrix4x4& m) {
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 4; ++c)
             out[r * 4 + c] = m.m[c][r];
+}
+
+bool SameBatchRun(const auto& a, const auto& b) {
+    return b.batched && a.textureId == b.textureId && a.doubleSided == b.doubleSided;
+}
+
+int8_t UnitSnorm(float v) {
+    return int8_t(std::lround(std::clamp(v, -1.0f, 1.0f) * 127.0f));
 }
 
 bool SameBatch(const auto& a, const auto& b) {
@@ -190,21 +212,24 @@ GlRenderer::GlRenderer(bool es) : es_(es) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(4 * sizeof(float)));
-    glGenVertexArrays(1, &textVao_);
-    glGenBuffers(1, &textVbo_);
-    glGenBuffers(1, &textIbo_);
-    glBindVertexArray(textVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, textVbo_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, textIbo_);
-    const GLsizei textStride = kTextFloats * sizeof(float);
+    glGenVertexArrays(1, &batchVao_);
+    glGenBuffers(1, &batchVbo_);
+    glGenBuffers(1, &batchIbo_);
+    glBindVertexArray(batchVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, batchVbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batchIbo_);
+    const GLsizei batchStride = sizeof(BatchVertex);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, textStride, reinterpret_cast<void*>(0));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, batchStride, reinterpret_cast<void*>(0));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, textStride,
-                          reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, batchStride,
+                          reinterpret_cast<void*>(offsetof(BatchVertex, uv)));
     glEnableVertexAttribArray(6);
-    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, textStride,
-                          reinterpret_cast<void*>(5 * sizeof(float)));
+    glVertexAttribPointer(6, 4, GL_UNSIGNED_BYTE, GL_TRUE, batchStride,
+                          reinterpret_cast<void*>(offsetof(BatchVertex, color)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_BYTE, GL_TRUE, batchStride,
+                          reinterpret_cast<void*>(offsetof(BatchVertex, normal)));
     glBindVertexArray(0);
 }
 
@@ -220,9 +245,9 @@ GlRenderer::~GlRenderer() {
     if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
     if (overlayVbo_) glDeleteBuffers(1, &overlayVbo_);
     if (overlayVao_) glDeleteVertexArrays(1, &overlayVao_);
-    if (textVbo_) glDeleteBuffers(1, &textVbo_);
-    if (textIbo_) glDeleteBuffers(1, &textIbo_);
-    if (textVao_) glDeleteVertexArrays(1, &textVao_);
+    if (batchVbo_) glDeleteBuffers(1, &batchVbo_);
+    if (batchIbo_) glDeleteBuffers(1, &batchIbo_);
+    if (batchVao_) glDeleteVertexArrays(1, &batchVao_);
     if (meshProgram_) glDeleteProgram(meshProgram_);
     if (overlayProgram_) glDeleteProgram(overlayProgram_);
 }
@@ -292,9 +317,9 @@ void GlRenderer::DeleteTargets() {
 
 bool GlRenderer::EnsureTargets(int width, int height, bool toWindow) {
     RenderQuality want = quality_;
-    GLint maxSamples = 0;
-    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    want.samples = want.samples > 1 ? std::min<int>(want.samples, maxSamples) : 0;
+    // Asked once: a query waits for every GL call queued before it (Mesa's GL thread).
+    if (maxSamples_ < 0) glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
+    want.samples = want.samples > 1 ? std::min<int>(want.samples, maxSamples_) : 0;
     if (want.samples < 2) want.samples = 0;
     want.scale = want.samples ? 1.0f : std::clamp(want.scale, 0.25f, 1.0f);
     if (width == width_ && height == height_ && toWindow == toWindow_ && want == drawn_)
@@ -517,6 +542,7 @@ void GlRenderer::Collect() {
         it.lit = m.lit;
         it.doubleSided = m.doubleSided;
         it.blend = m.blends();
+        it.batched = it.blend && mesh->vertices.size() <= kMaxBatchedVertices;
     }
     for (TextMesh* t : TextMesh::all()) {
         if (t->text.empty()) continue;
@@ -534,7 +560,7 @@ void GlRenderer::Collect() {
         it.lit = false;
         it.doubleSided = true;
         it.blend = true;
-        it.text = true;
+        it.batched = true;
     }
 }
 
@@ -542,6 +568,7 @@ void GlRenderer::Draw(int width, int height, const OverlayBatch* overlay, Render
                       bool toWindow) {
     using Clock = std::chrono::steady_clock;
     auto begin = Clock::now();
+    const double cpuBegin = ThreadCpuMs();
     stats = {};
     ++frame_;
     if (!ok_ || !EnsureTargets(width, height, toWindow)) {
@@ -567,8 +594,10 @@ void GlRenderer::Draw(int width, int height, const OverlayBatch* overlay, Render
     }
     // The blit is the rasteriser's work, not submission: it stays out of `submitMs`.
     auto resolveBegin = Clock::now();
+    const double cpuResolveBegin = ThreadCpuMs();
     ResolveScene();
     auto resolveEnd = Clock::now();
+    const double cpuResolve = ThreadCpuMs() - cpuResolveBegin;
     glBindFramebuffer(GL_FRAMEBUFFER, target_);
     glViewport(0, 0, width, height);
     if (overlay && !overlay->commands().empty()) DrawOverlay(*overlay, width, height, stats);
@@ -576,6 +605,7 @@ void GlRenderer::Draw(int width, int height, const OverlayBatch* overlay, Render
     stats.submitMs = std::chrono::duration<double, std::milli>((resolveBegin - begin) +
                                                                (Clock::now() - resolveEnd))
                          .count();
+    stats.submitCpuMs = ThreadCpuMs() - cpuBegin - cpuResolve;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     Evict();
 }
@@ -628,6 +658,10 @@ void GlRenderer::DrawCamera(const Camera& camera, RenderStats& stats) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)),
                  instanceData_.data(), GL_STREAM_DRAW);
 
+    // The uploads come before the draws: with Mesa's GL thread a large upload waits for the
+    // calls queued before it.
+    BuildBatchRuns();
+
     glUseProgram(meshProgram_);
     glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, &viewProjection.m[0][0]);
     glUniform1i(uTexture_, 0);
@@ -658,16 +692,14 @@ void GlRenderer::DrawCamera(const Camera& camera, RenderStats& stats) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    BuildTextRuns();
-    size_t textRun = 0;
+    size_t batchRun = 0;
     for (size_t b = 0; b < blended_.size();) {
         size_t e = b + 1;
-        if (items_[blended_[b]].text) {
-            // Labels next to each other in depth order that share an atlas: one draw.
-            while (e < blended_.size() && items_[blended_[e]].text &&
-                   items_[blended_[e]].textureId == items_[blended_[b]].textureId)
+        if (items_[blended_[b]].batched) {
+            // Neighbours in depth order that share a texture and culling: one draw.
+            while (e < blended_.size() && SameBatchRun(items_[blended_[b]], items_[blended_[e]]))
                 ++e;
-            DrawTextRun(textRuns_[textRun++], stats);
+            DrawBatchRun(batchRuns_[batchRun++], stats);
             stats.instances += int(e - b);
         } else {
             while (e < blended_.size() && SameBatch(items_[blended_[b]], items_[blended_[e]]))
@@ -705,66 +737,91 @@ void GlRenderer::DrawRun(const std::vector<uint32_t>& order, size_t begin, size_
     stats.instances += static_cast<int>(end - begin);
 }
 
-void GlRenderer::BuildTextRuns() {
-    // Glyph quads go into the buffer in world space, each vertex with its label's colour, so
-    // that a run of labels needs no per-label state. Runs split the same way as in the draw loop.
-    textVertices_.clear();
-    textIndices_.clear();
-    textRuns_.clear();
+void GlRenderer::BuildBatchRuns() {
+    // Batched items go into the buffer in world space, each vertex with its item's colour, so
+    // that a run needs no per-item state. Runs split the same way as in the draw loop.
+    batchVertices_.clear();
+    batchIndices_.clear();
+    batchRuns_.clear();
     for (size_t b = 0; b < blended_.size();) {
-        if (!items_[blended_[b]].text) {
+        if (!items_[blended_[b]].batched) {
             ++b;
             continue;
         }
-        TextRun& run = textRuns_.emplace_back();
-        run.atlas = items_[blended_[b]].texture;
-        run.firstIndex = int(textIndices_.size());
-        const uint64_t atlasId = items_[blended_[b]].textureId;
-        for (; b < blended_.size() && items_[blended_[b]].text &&
-               items_[blended_[b]].textureId == atlasId;
-             ++b) {
-            const Item& it = items_[blended_[b]];
-            const Mesh& mesh = *it.mesh;
-            const auto& m = it.model.m;
-            const auto base = uint32_t(textVertices_.size() / kTextFloats);
-            const size_t count = mesh.vertices.size();
-            for (size_t v = 0; v < count; ++v) {
-                const Vector3 p = mesh.vertices[v];
-                const Vector2 uv = v < mesh.uv.size() ? mesh.uv[v] : Vector2::zero();
-                textVertices_.insert(textVertices_.end(),
-                                     {m[0][0] * p.x + m[1][0] * p.y + m[2][0] * p.z + m[3][0],
-                                      m[0][1] * p.x + m[1][1] * p.y + m[2][1] * p.z + m[3][1],
-                                      m[0][2] * p.x + m[1][2] * p.y + m[2][2] * p.z + m[3][2], uv.x,
-                                      uv.y, it.color.r, it.color.g, it.color.b, it.color.a});
-            }
-            for (size_t t = 0; t + 2 < mesh.triangles.size(); t += 3) {
-                uint32_t a = mesh.triangles[t], c = mesh.triangles[t + 1],
-                         d = mesh.triangles[t + 2];
-                if (a < count && c < count && d < count)
-                    textIndices_.insert(textIndices_.end(), {base + a, base + c, base + d});
-            }
-        }
-        run.indexCount = int(textIndices_.size()) - run.firstIndex;
+        const Item& head = items_[blended_[b]];
+        BatchRun& run = batchRuns_.emplace_back();
+        run.texture = head.texture;
+        run.doubleSided = head.doubleSided;
+        run.firstIndex = int(batchIndices_.size());
+        for (; b < blended_.size() && SameBatchRun(head, items_[blended_[b]]); ++b)
+            AppendBatched(items_[blended_[b]]);
+        run.indexCount = int(batchIndices_.size()) - run.firstIndex;
     }
-    if (textRuns_.empty()) return;
-    glBindVertexArray(textVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, textVbo_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(textVertices_.size() * sizeof(float)),
-                 textVertices_.data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(textIndices_.size() * sizeof(uint32_t)),
-                 textIndices_.data(), GL_STREAM_DRAW);
+    if (batchRuns_.empty()) return;
+    glBindVertexArray(batchVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, batchVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batchVertices_.size() * sizeof(BatchVertex)),
+                 batchVertices_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(batchIndices_.size() * sizeof(uint32_t)),
+                 batchIndices_.data(), GL_STREAM_DRAW);
     glBindVertexArray(0);
 }
 
-void GlRenderer::DrawTextRun(const TextRun& run, RenderStats& stats) {
+void GlRenderer::AppendBatched(const Item& it) {
+    const Mesh& mesh = *it.mesh;
+    const auto& m = it.model.m;
+    const auto base = uint32_t(batchVertices_.size());
+    const size_t count = mesh.vertices.size();
+    const uint8_t rgba[4] = {UnitByte(it.color.r), UnitByte(it.color.g), UnitByte(it.color.b),
+                             UnitByte(it.color.a)};
+    // Normals as the shader turns them: by the matrix over the squared axis lengths.
+    const bool lit = it.lit && !mesh.normals.empty();
+    float inv[3] = {0, 0, 0};
+    for (int c = 0; c < 3 && lit; ++c)
+        inv[c] = 1.0f / std::max(1e-12f, m[c][0] * m[c][0] + m[c][1] * m[c][1] + m[c][2] * m[c][2]);
+    batchVertices_.resize(batchVertices_.size() + count);
+    BatchVertex* out = batchVertices_.data() + base;
+    for (size_t v = 0; v < count; ++v, ++out) {
+        const Vector3 p = mesh.vertices[v];
+        const Vector2 uv = v < mesh.uv.size() ? mesh.uv[v] : Vector2::zero();
+        out->position[0] = m[0][0] * p.x + m[1][0] * p.y + m[2][0] * p.z + m[3][0];
+        out->position[1] = m[0][1] * p.x + m[1][1] * p.y + m[2][1] * p.z + m[3][1];
+        out->position[2] = m[0][2] * p.x + m[1][2] * p.y + m[2][2] * p.z + m[3][2];
+        out->uv[0] = uv.x * it.uvTransform[0] + it.uvTransform[2];
+        out->uv[1] = uv.y * it.uvTransform[1] + it.uvTransform[3];
+        std::copy_n(rgba, 4, out->color);
+        out->normal[0] = out->normal[1] = out->normal[2] = out->normal[3] = 0;
+        if (!lit || v >= mesh.normals.size()) continue;
+        const Vector3 n = mesh.normals[v];
+        const float a = n.x * inv[0], b2 = n.y * inv[1], c = n.z * inv[2];
+        Vector3 w{m[0][0] * a + m[1][0] * b2 + m[2][0] * c,
+                  m[0][1] * a + m[1][1] * b2 + m[2][1] * c,
+                  m[0][2] * a + m[1][2] * b2 + m[2][2] * c};
+        const float len = std::sqrt(w.x * w.x + w.y * w.y + w.z * w.z);
+        if (len < 1e-12f) continue;
+        out->normal[0] = UnitSnorm(w.x / len);
+        out->normal[1] = UnitSnorm(w.y / len);
+        out->normal[2] = UnitSnorm(w.z / len);
+    }
+    for (size_t t = 0; t + 2 < mesh.triangles.size(); t += 3) {
+        const uint32_t a = mesh.triangles[t], b = mesh.triangles[t + 1], c = mesh.triangles[t + 2];
+        if (a < count && b < count && c < count)
+            batchIndices_.insert(batchIndices_.end(), {base + a, base + b, base + c});
+    }
+}
+
+void GlRenderer::DrawBatchRun(const BatchRun& run, RenderStats& stats) {
     if (run.indexCount == 0) return;
-    glBindTexture(GL_TEXTURE_2D, TextureFor(run.atlas));
-    glUniform1f(uLit_, 0.0f);
-    glDisable(GL_CULL_FACE);
-    glBindVertexArray(textVao_);
-    // The attributes the text buffer does not carry read these constants: no transform (the
-    // vertices are in world space already), a normal, the whole texture.
-    glVertexAttrib3f(1, 0, 0, -1);
+    glBindTexture(GL_TEXTURE_2D, TextureFor(run.texture));
+    // Lit per vertex: a zero normal is not.
+    glUniform1f(uLit_, 1.0f);
+    if (run.doubleSided)
+        glDisable(GL_CULL_FACE);
+    else
+        glEnable(GL_CULL_FACE);
+    glBindVertexArray(batchVao_);
+    // The attributes the batch buffer does not carry read these constants: no transform (the
+    // vertices are in world space already) and the whole texture.
     glVertexAttrib4f(3, 1, 0, 0, 0);
     glVertexAttrib4f(4, 0, 1, 0, 0);
     glVertexAttrib4f(5, 0, 0, 1, 0);
@@ -797,6 +854,7 @@ void GlRenderer::DrawOverlay(const OverlayBatch& overlay, int width, int height,
         glBindTexture(GL_TEXTURE_2D, TextureFor(c.texture.get()));
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(c.first), static_cast<GLsizei>(c.count));
         ++stats.drawCalls;
+        ++stats.overlayDrawCalls;
     }
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);

@@ -66,10 +66,21 @@ class GlRenderer {
         float uvTransform[4] = {1, 1, 0, 0};
         Vector3 position;
         bool lit = true, doubleSided = false, blend = false;
-        bool text = false;  // glyph quads, drawn from one vertex buffer per atlas run
+        /// Blended and small (text labels, see-through shapes): drawn from one vertex buffer
+        /// in world space, many items a draw.
+        bool batched = false;
     };
-    struct TextRun {
-        const Texture* atlas = nullptr;
+    /// A corner of a batched item in world space, with the item's colour; a zero normal is
+    /// unlit.
+    struct BatchVertex {
+        float position[3];
+        float uv[2];
+        uint8_t color[4];
+        int8_t normal[4];
+    };
+    struct BatchRun {
+        const Texture* texture = nullptr;
+        bool doubleSided = false;
         int firstIndex = 0, indexCount = 0;
     };
 
@@ -81,8 +92,9 @@ class GlRenderer {
     void DrawCamera(const Camera& camera, RenderStats& stats);
     void DrawRun(const std::vector<uint32_t>& order, size_t begin, size_t end, size_t firstInstance,
                  RenderStats& stats);
-    void BuildTextRuns();
-    void DrawTextRun(const TextRun& run, RenderStats& stats);
+    void BuildBatchRuns();
+    void AppendBatched(const Item& item);
+    void DrawBatchRun(const BatchRun& run, RenderStats& stats);
     void DrawOverlay(const OverlayBatch& overlay, int width, int height, RenderStats& stats);
     const GpuMesh& MeshFor(const Mesh& mesh);
     unsigned TextureFor(const Texture* texture);
@@ -97,9 +109,10 @@ class GlRenderer {
         uAmbient_ = -1, uLit_ = -1;
     int uScreenSize_ = -1, uOverlayTexture_ = -1;
     unsigned instanceVbo_ = 0, overlayVao_ = 0, overlayVbo_ = 0;
-    unsigned textVao_ = 0, textVbo_ = 0, textIbo_ = 0;
+    unsigned batchVao_ = 0, batchVbo_ = 0, batchIbo_ = 0;
 
     RenderQuality quality_, drawn_;
+    int maxSamples_ = -1;
     // The frame: the window's framebuffer (0) or `frameFbo_`, and the scene's own framebuffer
     // when it is multisampled or scaled (0 when the scene draws straight into the frame).
     int width_ = 0, height_ = 0, sceneWidth_ = 0, sceneHeight_ = 0;
@@ -130,7 +143,7 @@ class GlRenderer {
     std::vector<uint32_t> opaque_, blended_;
     std::vector<float> instanceData_;
     std::vector<float> scratch_;
-    std::vector<float> textVertices_;
-    std::vector<uint32_t> textIndices_;
-    std::vector<TextRun> textRuns_;
+    std::vector<BatchVertex> batchVertices_;
+    std::vector<uint32_t> batchIndices_;
+    std::vector<BatchRun> batchRuns_;
 };

@@ -33,7 +33,7 @@ constexpr double kRoomFactor = 0.6;
 // Windows (of half a second) in a row before a step: down quickly, up slowly.
 constexpr int kDownWindows = 2;
 constexpr int kFirstUpWait = 6;
-constexpr int kMaxUpWait = 240;
+constexpr int kMaxUpWait = 480;  // four minutes
 // A step up taken back within this many windows doubles the wait before the next try.
 constexpr int kFailedUpWindows = 20;
 
