@@ -94,6 +94,12 @@ class SdlWindowContext : public GlContext {
         SDL_GL_GetDrawableSize(window_, &w, &h);
         if (w <= 0 || h <= 0) SDL_GetWindowSize(window_, &w, &h);
     }
+    float PixelRatio() const override {
+        int w = 0, h = 0, units = 0, unused = 0;
+        DrawableSize(w, h);
+        SDL_GetWindowSize(window_, &units, &unused);
+        return units > 0 && w > 0 ? float(w) / float(units) : 1.0f;
+    }
     bool PumpEvents(const std::function<void(const SDL_Event&)>& forward) override {
         SDL_Event e;
         bool open = true;

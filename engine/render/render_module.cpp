@@ -1,5 +1,6 @@
 #include "engine/render/render_module.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -62,8 +63,18 @@ bool RenderModule::Ready() {
 void RenderModule::ApplyLevel(GraphicsLevel level) {
     // Only a window measures its frames; a software rasteriser there starts Auto at Low.
     governor_ = QualityGovernor(level, windowed() && IsSoftwareRenderer(rendererName_));
-    if (renderer_)
-        renderer_->SetQuality(options_.quality ? *options_.quality : governor_.quality());
+}
+
+RenderQuality RenderModule::QualityToDraw() const {
+    if (options_.quality) return *options_.quality;
+    RenderQuality q = governor_.quality();
+    // Without multisampling (Low) the scene is drawn at no more than this many pixels per
+    // window unit: a phone's screen of 3 would otherwise draw 9 times the pixels of 1 (the
+    // browser's canvas, a high-density display), while the UI stays at full resolution.
+    constexpr float kLowPixelRatio = 1.5f;
+    if (q.samples == 0 && context_)
+        q.scale *= std::min(1.0f, kLowPixelRatio / std::max(1.0f, context_->PixelRatio()));
+    return q;
 }
 
 void RenderModule::SetGraphicsLevel(GraphicsLevel level) {
@@ -94,7 +105,6 @@ void RenderModule::BeginFrame() {
 void RenderModule::NoteFrameCost(double ms) {
     frameCosts_.Add(ms);
     if (options_.quality || !governor_.AddFrame(ms) || !renderer_) return;
-    renderer_->SetQuality(governor_.quality());
     const RenderQuality q = governor_.quality();
     Log::Info("Graphics: {} steps to {} ({}x, render scale {:.2f})",
               GraphicsLevelName(governor_.level()), GraphicsLevelName(governor_.levelInUse()),
@@ -120,6 +130,7 @@ void RenderModule::RenderNow() {
     context_->MakeCurrent();
     overlay_.Clear();
     if (overlayBuilder_) overlayBuilder_(overlay_);
+    renderer_->SetQuality(QualityToDraw());
     renderer_->Draw(Screen::width(), Screen::height(), &overlay_, stats_, context_->isWindow());
     if (!renderer_->ok()) {
         Log::Error("Render: {}", renderer_->error());

@@ -119,5 +119,6 @@ class RenderModule : public EngineModule {
     std::string rendererName_;
     FrameCosts frameCosts_;
     void ApplyLevel(GraphicsLevel level);
+    RenderQuality QualityToDraw() const;
     void NoteFrameCost(double ms);
 };

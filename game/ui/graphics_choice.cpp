@@ -12,7 +12,7 @@ void GraphicsChoice::Choose(int level) {
     graphics_setting::Choose(static_cast<GraphicsLevel>(level));
 }
 
-void GraphicsChoice::Update() {
+void GraphicsChoice::Refresh() {
     const RenderModule* render = RenderModule::Active();
     const GraphicsLevel chosen = render ? render->graphicsLevel() : graphics_setting::Read();
     for (size_t i = 0; i < buttons.size(); ++i)

@@ -22,5 +22,9 @@ class GraphicsChoice : public Component {
 
     /// 0 Auto, 1 Low, 2 Medium, 3 High.
     void Choose(int level);
-    void Update() override;
+    void OnEnable() override { Refresh(); }
+    void Update() override { Refresh(); }
+
+  private:
+    void Refresh();
 };
