@@ -348,7 +348,12 @@ bool GlRenderer::EnsureTargets(int width, int height, bool toWindow) {
         if (toWindow && !resolveThroughFrame) {
             GLint alpha = 8;
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, es_ ? GL_BACK : GL_BACK_LEFT,
+#ifdef __EMSCRIPTEN__
+            const GLenum back = GL_BACK;  // WebGL's header has no desktop names
+#else
+            const GLenum back = es_ ? GL_BACK : GL_BACK_LEFT;
+#endif
+            glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, back,
                                                   GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alpha);
             while (glGetError() != GL_NO_ERROR) {
             }
