@@ -36,6 +36,12 @@ constexpr int kFirstUpWait = 6;
 constexpr int kMaxUpWait = 480;  // four minutes
 // A step up taken back within this many windows doubles the wait before the next try.
 constexpr int kFailedUpWindows = 20;
+// A step down is judged after this many windows: it has helped when the median frame costs at
+// most this share of what it did before. One that did not is barred for a minute, then two, ...
+constexpr int kCheckWindows = 2;
+constexpr double kHelpedFactor = 0.9;
+constexpr int kFirstDownHold = 60;
+constexpr int kMaxDownHold = 960;
 
 double Percentile(std::vector<double> v, double p) {
     size_t i = std::min(v.size() - 1, size_t(double(v.size()) * p));
@@ -82,7 +88,11 @@ bool IsSoftwareRenderer(std::string_view renderer) {
 }
 
 QualityGovernor::QualityGovernor(GraphicsLevel level, bool software)
-    : level_(level), upWait_(kLadder.size(), kFirstUpWait), enteredAt_(kLadder.size(), 0) {
+    : level_(level),
+      upWait_(kLadder.size(), kFirstUpWait),
+      enteredAt_(kLadder.size(), 0),
+      downHold_(kLadder.size(), kFirstDownHold),
+      downBlockedUntil_(kLadder.size(), 0) {
     switch (level) {
         case GraphicsLevel::HIGH:
             lowest_ = highest_ = 0;
@@ -118,6 +128,7 @@ void QualityGovernor::Step(int to) {
     step_ = to;
     enteredAt_[size_t(step_)] = windowsJudged_;
     overWindows_ = roomWindows_ = 0;
+    checkWindows_ = 0;
     ++changes_;
 }
 
@@ -130,12 +141,24 @@ bool QualityGovernor::AddFrame(double ms) {
     const double high = Percentile(window_, 0.95);
     window_.clear();
     ++windowsJudged_;
+    // A step down that left the frames as dear as before (the time goes elsewhere: the CPU, a
+    // busy machine) is taken back, and that step is not taken again for a while.
+    if (checkWindows_ > 0 && --checkWindows_ == 0 && median > costBeforeDown_ * kHelpedFactor) {
+        const int from = step_ - 1;
+        downHold_[size_t(from)] = std::min(kMaxDownHold, downHold_[size_t(from)] * 2);
+        downBlockedUntil_[size_t(from)] = windowsJudged_ + downHold_[size_t(from)];
+        Step(from);
+        return true;
+    }
     const bool over = median > kBudgetMs * kOverFactor || twoThirds > kBudgetMs * kStutterFactor;
     const bool room = high < kBudgetMs * kRoomFactor;
     overWindows_ = over ? overWindows_ + 1 : 0;
     roomWindows_ = room ? roomWindows_ + 1 : 0;
-    if (overWindows_ >= kDownWindows && step_ < lowest_) {
+    if (overWindows_ >= kDownWindows && step_ < lowest_ &&
+        windowsJudged_ >= downBlockedUntil_[size_t(step_)]) {
+        costBeforeDown_ = median;
         Step(step_ + 1);
+        checkWindows_ = kCheckWindows;
         return true;
     }
     if (step_ > highest_ && roomWindows_ >= upWait_[size_t(step_ - 1)]) {

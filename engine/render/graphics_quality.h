@@ -31,7 +31,8 @@ bool IsSoftwareRenderer(std::string_view renderer);
 /// High (4x) through Medium (2x) to Low at full and then lower render scales; a level keeps to
 /// its own steps, Auto to all of them. It steps down while frames stay over budget and up when
 /// they leave plenty of room; a step up that has to be taken back is tried again only after
-/// twice the wait, so two steps never flicker.
+/// twice the wait, so two steps never flicker. A step down that does not make the frames
+/// cheaper (they are dear for another reason) is taken back and barred for a while.
 class QualityGovernor {
   public:
     /// `software`: the renderer is a software rasteriser, where Auto starts at Low.
@@ -65,4 +66,9 @@ class QualityGovernor {
     /// Per step: windows of room needed before stepping up to it, and when it was last entered.
     std::vector<int> upWait_;
     std::vector<int> enteredAt_;
+    /// Per step: how long a step down from it that did not help bars the next, and until when.
+    std::vector<int> downHold_;
+    std::vector<int> downBlockedUntil_;
+    int checkWindows_ = 0;
+    double costBeforeDown_ = 0;
 };

@@ -47,31 +47,54 @@ TEST(QualityGovernorTest, FixedLevelsHoldTheirQualityWhateverTheFrameTimes) {
     }
 }
 
+// Frames whose cost is mostly per pixel: `perPixel` ms at full resolution without
+// multisampling, half as much again per pair of samples, plus 2 ms of the rest.
+double PixelCost(const QualityGovernor& g, double perPixel) {
+    const RenderQuality q = g.quality();
+    return 2 + perPixel * double(q.scale * q.scale) * (1 + 0.25 * q.samples);
+}
+
+int FeedCosts(QualityGovernor& g, double perPixel, int windows) {
+    int steps = 0;
+    for (int i = 0; i < windows * QualityGovernor::kWindowFrames; ++i)
+        steps += g.AddFrame(PixelCost(g, perPixel)) ? 1 : 0;
+    return steps;
+}
+
 TEST(QualityGovernorTest, AutoStartsByTheRendererAndStepsDownWhileFramesStayOverBudget) {
     EXPECT_EQ(QualityGovernor(GraphicsLevel::AUTO, false).levelInUse(), GraphicsLevel::HIGH);
     QualityGovernor g(GraphicsLevel::AUTO, true);
     EXPECT_EQ(g.quality(), (RenderQuality{0, 1}));
     // A single slow window (a scene load) is no reason to step.
     EXPECT_EQ(Feed(g, kSlow, 1) + Feed(g, kFast / 2, 1), 0);
-    Feed(g, kSlow, 2);
-    EXPECT_EQ(g.levelInUse(), GraphicsLevel::LOW);
-    EXPECT_LT(g.quality().scale, 1.0f);
-    // It never goes below its last step.
-    Feed(g, kSlow, 60);
-    const RenderQuality lowest = g.quality();
-    EXPECT_GE(lowest.scale, 0.5f);
+    // 28 ms of pixels: 0.7 of the resolution (half the pixels) fits, and there it stays.
+    FeedCosts(g, 28, 40);
+    EXPECT_EQ(g.quality(), (RenderQuality{0, 0.7f}));
+    EXPECT_EQ(FeedCosts(g, 28, 400), 0);
     // With room it climbs back up through Low to High.
-    Feed(g, 2, 2000);
+    FeedCosts(g, 2, 2000);
     EXPECT_EQ(g.levelInUse(), GraphicsLevel::HIGH);
 }
 
 TEST(QualityGovernorTest, LowMovesOnlyItsRenderScale) {
     QualityGovernor g(GraphicsLevel::LOW, false);
-    Feed(g, kSlow, 20);
-    EXPECT_EQ(g.quality().samples, 0);
-    EXPECT_LT(g.quality().scale, 1.0f);
-    Feed(g, 2, 2000);
+    FeedCosts(g, 60, 40);
+    EXPECT_EQ(g.quality(), (RenderQuality{0, 0.55f}));  // its last step, still over budget
+    FeedCosts(g, 2, 2000);
     EXPECT_EQ(g.quality(), (RenderQuality{0, 1}));
+}
+
+// Frames that cost the same at every quality (the time goes elsewhere): a step down is taken
+// back, and tried again ever more rarely, so the picture stays at its best.
+TEST(QualityGovernorTest, AStepDownThatDoesNotHelpIsTakenBack) {
+    QualityGovernor g(GraphicsLevel::AUTO, true);
+    int windowsAtStart = 0;
+    for (int window = 0; window < 1200; ++window) {
+        Feed(g, kSlow, 1);
+        windowsAtStart += g.quality() == RenderQuality{0, 1} ? 1 : 0;
+    }
+    EXPECT_LE(g.changes(), 10);
+    EXPECT_GT(windowsAtStart, 1100);
 }
 
 // A scene that fits one step but not the next: each step up fails, and the tries grow rarer,
