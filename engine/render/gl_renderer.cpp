@@ -470,6 +470,7 @@ unsigned GlRenderer::TextureFor(const Texture* texture) {
     if (g.texture) return g.texture;
     glGenTextures(1, &g.texture);
     glBindTexture(GL_TEXTURE_2D, g.texture);
+    state_.texture = g.texture;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const bool alphaOnly = texture->channels() == 1;
 #ifdef __EMSCRIPTEN__
@@ -668,6 +669,7 @@ void GlRenderer::DrawCamera(const Camera& camera, RenderStats& stats) {
     BuildBatchRuns();
 
     glUseProgram(meshProgram_);
+    state_ = {};
     glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, &viewProjection.m[0][0]);
     glUniform1i(uTexture_, 0);
     glActiveTexture(GL_TEXTURE0);
@@ -718,17 +720,28 @@ void GlRenderer::DrawCamera(const Camera& camera, RenderStats& stats) {
     glDisable(GL_BLEND);
 }
 
+void GlRenderer::UseState(const Texture* texture, bool lit, bool cull) {
+    // Only what changed since the last draw of this camera's pass.
+    const unsigned t = TextureFor(texture);
+    if (t != state_.texture) glBindTexture(GL_TEXTURE_2D, t);
+    state_.texture = t;
+    if (int(lit) != state_.lit) glUniform1f(uLit_, lit ? 1.0f : 0.0f);
+    state_.lit = int(lit);
+    if (int(cull) != state_.cull) {
+        if (cull)
+            glEnable(GL_CULL_FACE);
+        else
+            glDisable(GL_CULL_FACE);
+    }
+    state_.cull = int(cull);
+}
+
 void GlRenderer::DrawRun(const std::vector<uint32_t>& order, size_t begin, size_t end,
                          size_t firstInstance, RenderStats& stats) {
     const Item& first = items_[order[begin]];
     const GpuMesh& mesh = MeshFor(*first.mesh);
     if (mesh.indexCount == 0) return;
-    glBindTexture(GL_TEXTURE_2D, TextureFor(first.texture));
-    glUniform1f(uLit_, first.lit ? 1.0f : 0.0f);
-    if (first.doubleSided)
-        glDisable(GL_CULL_FACE);
-    else
-        glEnable(GL_CULL_FACE);
+    UseState(first.texture, first.lit, !first.doubleSided);
     glBindVertexArray(mesh.vao);
     // Point the instance attributes at this run's slice of the instance buffer.
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
@@ -817,13 +830,8 @@ void GlRenderer::AppendBatched(const Item& it) {
 
 void GlRenderer::DrawBatchRun(const BatchRun& run, RenderStats& stats) {
     if (run.indexCount == 0) return;
-    glBindTexture(GL_TEXTURE_2D, TextureFor(run.texture));
     // Lit per vertex: a zero normal is not.
-    glUniform1f(uLit_, 1.0f);
-    if (run.doubleSided)
-        glDisable(GL_CULL_FACE);
-    else
-        glEnable(GL_CULL_FACE);
+    UseState(run.texture, true, !run.doubleSided);
     glBindVertexArray(batchVao_);
     // The attributes the batch buffer does not carry read these constants: no transform (the
     // vertices are in world space already) and the whole texture.
@@ -855,6 +863,7 @@ void GlRenderer::DrawOverlay(const OverlayBatch& overlay, int width, int height,
     glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)),
                  scratch_.data(), GL_STREAM_DRAW);
+    state_ = {};
     for (const OverlayBatch::Command& c : overlay.commands()) {
         glBindTexture(GL_TEXTURE_2D, TextureFor(c.texture.get()));
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(c.first), static_cast<GLsizei>(c.count));

@@ -90,6 +90,7 @@ class GlRenderer {
     void ResolveScene();
     void Collect();
     void DrawCamera(const Camera& camera, RenderStats& stats);
+    void UseState(const Texture* texture, bool lit, bool cull);
     void DrawRun(const std::vector<uint32_t>& order, size_t begin, size_t end, size_t firstInstance,
                  RenderStats& stats);
     void BuildBatchRuns();
@@ -123,6 +124,13 @@ class GlRenderer {
     // Some GLs cannot resolve into the window's framebuffer (a format that differs); then the
     // resolve goes through `frameFbo_` and a second blit.
     bool windowResolveChecked_ = false, windowResolveFails_ = false;
+
+    /// The texture, lighting and culling last set in this pass (-1, ~0: not known).
+    struct DrawState {
+        unsigned texture = ~0u;
+        int lit = -1, cull = -1;
+    };
+    DrawState state_;
 
     std::unordered_map<uint64_t, GpuMesh> meshes_;
     std::unordered_map<uint64_t, GpuTexture> textures_;

@@ -9,27 +9,30 @@ namespace {
 struct Rung {
     RenderQuality quality;
     GraphicsLevel level;
+    // What a frame costs here against Low at full resolution where pixels are the cost (a
+    // software rasteriser: multisampling there costs 2 to 3 times, a scale its square).
+    double cost;
 };
 
-// Highest quality first. Below Low at full resolution, the render scale gives back most of a
-// software rasteriser's time (it is per pixel) while the UI stays sharp.
+// Highest quality first. Below Low at full resolution the render scale lowers the scene's
+// pixels while the UI stays sharp.
 constexpr std::array<Rung, 6> kLadder{{
-    {{4, 1.0f}, GraphicsLevel::HIGH},
-    {{2, 1.0f}, GraphicsLevel::MEDIUM},
-    {{0, 1.0f}, GraphicsLevel::LOW},
-    {{0, 0.85f}, GraphicsLevel::LOW},
-    {{0, 0.7f}, GraphicsLevel::LOW},
-    {{0, 0.55f}, GraphicsLevel::LOW},
+    {{4, 1.0f}, GraphicsLevel::HIGH, 3.0},
+    {{2, 1.0f}, GraphicsLevel::MEDIUM, 2.2},
+    {{0, 1.0f}, GraphicsLevel::LOW, 1.0},
+    {{0, 0.85f}, GraphicsLevel::LOW, 0.72},
+    {{0, 0.7f}, GraphicsLevel::LOW, 0.49},
+    {{0, 0.55f}, GraphicsLevel::LOW, 0.3},
 }};
 constexpr int kFirstLow = 2;
 constexpr int kLast = int(kLadder.size()) - 1;
 
 // Over budget: the window's median is over it, or a third of its frames are well over it (the
-// frames a player sees as stutter). Room: nearly every frame fits in 60 % of the budget, so the
-// step above, which costs more, still fits.
+// frames a player sees as stutter). Room: nearly every frame, costed as the step above would
+// cost it, fits in 90 % of the budget.
 constexpr double kOverFactor = 1.0;
 constexpr double kStutterFactor = 1.35;
-constexpr double kRoomFactor = 0.6;
+constexpr double kRoomFactor = 0.9;
 // Windows (of half a second) in a row before a step: down quickly, up slowly.
 constexpr int kDownWindows = 2;
 constexpr int kFirstUpWait = 6;
@@ -151,7 +154,9 @@ bool QualityGovernor::AddFrame(double ms) {
         return true;
     }
     const bool over = median > kBudgetMs * kOverFactor || twoThirds > kBudgetMs * kStutterFactor;
-    const bool room = high < kBudgetMs * kRoomFactor;
+    const double above =
+        step_ > 0 ? kLadder[size_t(step_ - 1)].cost / kLadder[size_t(step_)].cost : 1;
+    const bool room = high * above < kBudgetMs * kRoomFactor;
     overWindows_ = over ? overWindows_ + 1 : 0;
     roomWindows_ = room ? roomWindows_ + 1 : 0;
     if (overWindows_ >= kDownWindows && step_ < lowest_ &&
