@@ -319,9 +319,10 @@ bool GlRenderer::EnsureTargets(int width, int height, bool toWindow) {
     RenderQuality want = quality_;
     // Asked once: a query waits for every GL call queued before it (Mesa's GL thread).
     if (maxSamples_ < 0) glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
-    want.samples = want.samples > 1 ? std::min<int>(want.samples, maxSamples_) : 0;
+    want.samples =
+        want.samples > 1 && !multisampleFails_ ? std::min<int>(want.samples, maxSamples_) : 0;
     if (want.samples < 2) want.samples = 0;
-    want.scale = want.samples ? 1.0f : std::clamp(want.scale, 0.25f, 1.0f);
+    want.scale = want.samples || scaleFails_ ? 1.0f : std::clamp(want.scale, 0.25f, 1.0f);
     if (width == width_ && height == height_ && toWindow == toWindow_ && want == drawn_)
         return true;
     DeleteTargets();
@@ -362,7 +363,8 @@ bool GlRenderer::EnsureTargets(int width, int height, bool toWindow) {
         if (!MakeFramebuffer(sceneFbo_, sceneColor_, sceneDepth_, want.samples, colorFormat, true,
                              width, height)) {
             Log::Warning("Render: no {}x multisampled frame; drawing without it", want.samples);
-            quality_.samples = drawn_.samples = 0;
+            multisampleFails_ = true;  // for good: asking every frame would log every frame
+            drawn_.samples = 0;
             drawn_.scale = 1;
         }
     } else if (want.scale < 1) {
@@ -370,9 +372,12 @@ bool GlRenderer::EnsureTargets(int width, int height, bool toWindow) {
         sceneHeight = std::max(1, int(std::lround(float(height) * want.scale)));
         if (!MakeFramebuffer(sceneFbo_, sceneColor_, sceneDepth_, 0, GL_RGBA8, true, sceneWidth,
                              sceneHeight)) {
+            Log::Warning("Render: no frame for a render scale of {:.2f}; drawing at full size",
+                         want.scale);
             sceneWidth = width;
             sceneHeight = height;
-            quality_.scale = drawn_.scale = 1;
+            scaleFails_ = true;
+            drawn_.scale = 1;
         }
     }
     width_ = width;

@@ -124,6 +124,8 @@ class GlRenderer {
     // Some GLs cannot resolve into the window's framebuffer (a format that differs); then the
     // resolve goes through `frameFbo_` and a second blit.
     bool windowResolveChecked_ = false, windowResolveFails_ = false;
+    // A multisampled or scaled frame the GL refused once is not asked for again.
+    bool multisampleFails_ = false, scaleFails_ = false;
 
     /// The texture, lighting and culling last set in this pass (-1, ~0: not known).
     struct DrawState {
