@@ -443,6 +443,7 @@ const GlRenderer::GpuMesh& GlRenderer::MeshFor(const Mesh& mesh) {
     glBindVertexArray(g.vao);
     glGenBuffers(1, &g.vbo);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    state_.arrayBuffer = g.vbo;
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)),
                  scratch_.data(), GL_STATIC_DRAW);
     const GLsizei stride = kMeshFloats * sizeof(float);
@@ -749,7 +750,8 @@ void GlRenderer::DrawRun(const std::vector<uint32_t>& order, size_t begin, size_
     UseState(first.texture, first.lit, !first.doubleSided);
     glBindVertexArray(mesh.vao);
     // Point the instance attributes at this run's slice of the instance buffer.
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    if (state_.arrayBuffer != instanceVbo_) glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    state_.arrayBuffer = instanceVbo_;
     const size_t base = firstInstance * kInstanceStride;
     for (GLuint a = 0; a < kInstanceAttributes; ++a)
         glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, kInstanceStride,

@@ -127,9 +127,10 @@ class GlRenderer {
     // A multisampled or scaled frame the GL refused once is not asked for again.
     bool multisampleFails_ = false, scaleFails_ = false;
 
-    /// The texture, lighting and culling last set in this pass (-1, ~0: not known).
+    /// The texture, lighting, culling and vertex buffer last set in this pass (-1, ~0: not
+    /// known).
     struct DrawState {
-        unsigned texture = ~0u;
+        unsigned texture = ~0u, arrayBuffer = ~0u;
         int lit = -1, cull = -1;
     };
     DrawState state_;
