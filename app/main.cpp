@@ -185,6 +185,8 @@ void SumUp(const Engine& engine, RunReport& report) {
     report.values["dspSeconds"] = AudioSettings::dspTime();
     if (const AudioModule* audio = engine.GetModule<AudioModule>())
         report.audioUnderruns = audio->underruns();
+    if (const RenderModule* render = engine.GetModule<RenderModule>())
+        report.graphics = render->graphicsSummary();
     report.peakRssKb = PeakRssKb();
     // The run's last saves are flushed to the disk before the report says how it went; a flush
     // that fails here is one of its log errors. (The flushes also finish at any normal exit.)

@@ -32,6 +32,7 @@ const char* UsageText() {
            "                       the list: a random song, as the panel's last row)\n"
            "  --analyse FILE       print the song file's tempo, beats and bars as JSON, exit\n"
            "  --add-song FILE      add a song file (WAV, Ogg Vorbis, Opus, FLAC) to the songs\n"
+           "  --graphics LEVEL     auto, low, medium or high for this run (not stored)\n"
            "  --help               this text\n";
 }
 
@@ -73,6 +74,13 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             if (!value(o.addSong)) return std::nullopt;
         } else if (arg == "--log") {
             if (!value(o.log)) return std::nullopt;
+        } else if (arg == "--graphics") {
+            if (!value(v)) return std::nullopt;
+            o.graphics = ParseGraphicsLevel(v);
+            if (!o.graphics) {
+                error = "--graphics needs auto, low, medium or high, not \"" + v + "\"";
+                return std::nullopt;
+            }
         } else if (arg == "--frames") {
             long n = 0;
             if (!value(v)) return std::nullopt;

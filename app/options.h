@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/render/graphics_quality.h"
+
 /// The program's command line.
 struct Options {
     std::string dataDir;
@@ -18,6 +20,8 @@ struct Options {
     std::string screenshot;
     std::string report;
     std::string log;
+    /// Overrides the "Graphics" setting for this run.
+    std::optional<GraphicsLevel> graphics;
     bool help = false;
     /// `--song N`: the games play song N (from 1) of the Songs panel.
     std::optional<int> song;

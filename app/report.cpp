@@ -123,6 +123,14 @@ bool WriteReport(const RunReport& r, const std::string& path) {
     json += "],\n";
     json += fmt::format("  \"slowFramesDropped\": {},\n", r.slowFramesDropped);
     json += fmt::format("  \"audioUnderruns\": {},\n", r.audioUnderruns);
+    const GraphicsSummary& g = r.graphics;
+    json += fmt::format(
+        "  \"graphics\": {{ \"setting\": {}, \"level\": {}, \"samples\": {}, \"renderScale\": "
+        "{:.2f}, \"changes\": {}, \"renderer\": {}, \"windowFrames\": {}, \"frameCostMs\": {{ "
+        "\"median\": {:.2f}, \"p99\": {:.2f}, \"max\": {:.2f} }} }},\n",
+        JsonString(g.setting), JsonString(g.level), g.samples, g.renderScale, g.changes,
+        JsonString(g.renderer), g.frameCostMs.count(), g.frameCostMs.Percentile(0.5),
+        g.frameCostMs.Percentile(0.99), g.frameCostMs.max());
     json += fmt::format("  \"logErrors\": {}\n", r.logErrors);
     json += "}\n";
     std::string error;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/frame_times.h"
+#include "engine/render/render_module.h"
 
 /// What a run writes to `--report FILE` as JSON.
 struct RunReport {
@@ -25,6 +26,7 @@ struct RunReport {
     long slowFramesDropped = 0;
     int logErrors = 0;
     uint64_t audioUnderruns = 0;  // device buffers not filled in time; 0 headless
+    GraphicsSummary graphics;     // the level drawn at and, in a window, the frames' full cost
 
     static constexpr double kSlowFrameMs = 2.0;
     static constexpr size_t kMaxSlowFrames = 500;

@@ -1,18 +1,32 @@
-// CPU cost of submitting a frame of many pooled boxes to GL (headless, offscreen context).
+// CPU cost of submitting a frame to GL (headless, offscreen context): many pooled boxes, many
+// text labels, and every game scene while its bot plays, with the scenes' draw calls a frame.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "content/bots/autoplay.h"
+#include "content/catalogue.h"
+#include "content/content.h"
+#include "content/modules.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/platform/data_folder.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_module.h"
 #include "engine/render/screen.h"
+#include "engine/render/text_mesh.h"
+#include "game/core/game_manager.h"
 
 namespace {
 
@@ -74,5 +88,101 @@ void BM_SubmitBoxesTenColours(benchmark::State& state) {
     SubmitBoxes(state, false);
 }
 BENCHMARK(BM_SubmitBoxesTenColours)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// 1,000 world-space labels of 22 characters in one font, as lyrics and scores are drawn.
+void BM_SubmitTextLabels1000(benchmark::State& state) {
+    setenv("mesa_glthread", "true", 0);
+    Log::SetEcho(false, false);
+    Screen::SetSize(750, 1334);
+    Engine engine;
+    RenderModule::Options options;
+    options.everyFrame = true;
+    auto* render = engine.AddModule<RenderModule>(RenderModule::Mode::OFFSCREEN, options);
+    GameObject* cam = GameObject::Create("Camera");
+    cam->tag = "MainCamera";
+    cam->AddComponent<Camera>();
+    for (int i = 0; i < 1000; ++i) {
+        GameObject* o = GameObject::Create("Label");
+        o->transform()->localPosition = {float(i % 10) * 1.2f - 6, float(i / 10) * 0.2f - 10,
+                                         20 + float(i % 7)};
+        auto* t = o->AddComponent<TextMesh>();
+        t->text = "the evening hums  " + std::to_string(1000 + i);
+        t->characterSize = 0.2f;
+    }
+    engine.RunFrame(1.0 / 60.0);  // lays the labels out and uploads the atlas
+    if (!render->Ready()) {
+        state.SkipWithError("no offscreen GL context");
+        return;
+    }
+    // Timed by this thread's CPU time: the wall time also holds the waits for Mesa's GL thread,
+    // which on a busy machine are the scheduler's.
+    std::vector<double> wall;
+    for (auto _ : state) {
+        render->Render();
+        state.SetIterationTime(render->stats().submitCpuMs / 1000.0);
+        wall.push_back(render->stats().submitMs);
+        render->Finish();
+    }
+    std::sort(wall.begin(), wall.end());
+    state.counters["drawCalls"] = render->stats().drawCalls;
+    state.counters["wallMedianMs"] = wall.empty() ? 0 : wall[wall.size() / 2];
+}
+BENCHMARK(BM_SubmitTextLabels1000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Every game scene while its bot plays, each frame drawn: the draw calls a frame (median and
+// most) and the CPU time of submitting it.
+void BM_GameSceneDraws(benchmark::State& state, const std::string& scene) {
+    setenv("mesa_glthread", "true", 0);
+    Log::SetEcho(false, false);
+    auto dir =
+        std::filesystem::temp_directory_path() / ("la_bench_render_" + std::to_string(::getpid()));
+    DataFolder::Set(dir.string());
+    content::RegisterScenes();
+    Random::InitState(7);
+    Screen::SetSize(674, 1200);
+    Engine engine;
+    content::AddStandardModules(engine, /*headless=*/true);
+    auto* bot = engine.AddModule<content::AutoplayBot>();
+    bot->playSeconds = 1e9f;
+    engine.LoadFirstScene(scene);
+    auto* render = engine.GetModule<RenderModule>();
+    for (int i = 0; i < 300; ++i)
+        engine.RunFrame(1.0 / 60.0);
+    if (!render->Ready()) {
+        state.SkipWithError("no offscreen GL context");
+        return;
+    }
+    std::vector<int> calls, overlayCalls;
+    for (auto _ : state) {
+        GameManager::timeStart = Time::time;
+        engine.RunFrame(1.0 / 60.0);
+        render->RenderNow();
+        state.SetIterationTime(render->stats().submitCpuMs / 1000.0);
+        calls.push_back(render->stats().drawCalls);
+        overlayCalls.push_back(render->stats().overlayDrawCalls);
+        render->Finish();
+    }
+    std::sort(calls.begin(), calls.end());
+    std::sort(overlayCalls.begin(), overlayCalls.end());
+    if (calls.empty()) return;
+    state.counters["overlayDrawCalls"] = overlayCalls[overlayCalls.size() / 2];
+    state.counters["drawCalls"] = calls[calls.size() / 2];
+    state.counters["drawCallsMax"] = calls.back();
+    Screen::SetSize(750, 1334);
+}
+
+const bool kGameScenesRegistered = [] {
+    for (const content::GameEntry& g : content::Catalogue()) {
+        std::vector<std::string> scenes{g.scene};
+        if (!g.extra.scene.empty()) scenes.push_back(g.extra.scene);
+        for (const std::string& scene : scenes)
+            benchmark::RegisterBenchmark(("BM_GameSceneDraws/" + scene).c_str(), BM_GameSceneDraws,
+                                         scene)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(600);
+    }
+    return true;
+}();
 
 }  // namespace

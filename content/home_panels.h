@@ -39,7 +39,8 @@ struct SettingsPanel {
     /// The song mode switch, which the menu sets from the save.
     Toggle* songMode = nullptr;
 };
-/// A card a setting, top to bottom: the song mode switch, the sound-effect volume, the sync.
+/// A card a setting, top to bottom: the song mode switch, the sound-effect volume, the
+/// graphics, the sync.
 SettingsPanel BuildSettingsPanel(GameObject* screen, MenuController* menu);
 /// Draws the song mode switch's two pictures, kept for the run (see `PrepareHomePictures`).
 void PrepareSwitchPictures();

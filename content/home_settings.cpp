@@ -9,6 +9,7 @@
 
 #include "content/home_panels.h"
 #include "content/look.h"
+#include "content/settings_graphics.h"
 #include "content/settings_sync.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
@@ -65,7 +66,7 @@ const std::shared_ptr<const Texture>& SwitchPictureOf(bool on) {
 
 /// "Song mode": a switch that turns the songs on and off while playing.
 Toggle* BuildSongModeCard(GameObject* panel) {
-    GameObject* card = look::Box(panel, "Song Mode", {0.5f, 0.68f}, {670, 200});
+    GameObject* card = look::Box(panel, "Song Mode", {0.5f, 0.74f}, {670, 200});
     look::Card(card, {670, 200}, 34, look::kCard);
     look::Label(look::Node(card, "Title", {0, 1}, {1, 1}, {40, -95}, {-220, -25}), "Song mode", 42,
                 look::kInk, TextAnchor::MIDDLE_LEFT);
@@ -88,7 +89,7 @@ Toggle* BuildSongModeCard(GameObject* panel) {
 
 /// "Sound effects": the volume in percent and four levels to pick from.
 void BuildVolumeCard(GameObject* panel) {
-    GameObject* card = look::Box(panel, "Sound Effects", {0.5f, 0.46f}, {670, 250});
+    GameObject* card = look::Box(panel, "Sound Effects", {0.5f, 0.56f}, {670, 250});
     look::Card(card, {670, 250}, 34, look::kCard);
     look::Label(look::Node(card, "Title", {0, 1}, {1, 1}, {40, -95}, {-200, -25}), "Sound effects",
                 42, look::kInk, TextAnchor::MIDDLE_LEFT);
@@ -117,6 +118,7 @@ SettingsPanel BuildSettingsPanel(GameObject* screen, MenuController* menu) {
     GameObject* panel = Panel(screen, "Settings Panel", "Settings");
     Toggle* songMode = BuildSongModeCard(panel);
     BuildVolumeCard(panel);
+    BuildGraphicsCard(panel);
     BuildSyncCard(panel);
     BackButton(panel, menu);
     return {panel, songMode};

@@ -17,7 +17,9 @@ const shotDir = path.resolve(process.argv[3] || path.join(repo, 'build/web-test'
 const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
 
 // A phone held upright.
-const viewport = { width: 390, height: 844, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
+// LA_WEB_DPR=3 plays it as a phone of that pixel density (the canvas then has 9 times the pixels).
+const viewport = { width: 390, height: 844, deviceScaleFactor: Number(process.env.LA_WEB_DPR || 1),
+                   isMobile: true, hasTouch: true };
 // Where the buttons are, as fractions of the canvas (x from the left, y from the top).
 const TITLE_PLAY = [0.5, 0.75];
 const HOME_WORD_CIRCLE_PLAY = [0.846, 0.174];
@@ -421,7 +423,8 @@ async function main() {
     }
 
     console.log(`figures: word circle in headless Chromium (SwiftShader, ${viewport.width} x ` +
-                `${viewport.height} CSS pixels): ${fps.toFixed(1)} frames a second; CPU time a ` +
+                `${viewport.height} CSS pixels at ${viewport.deviceScaleFactor} device pixels ` +
+                `each): ${fps.toFixed(1)} frames a second; CPU time a ` +
                 `frame median ${figures.frameMs.median.toFixed(2)} ms, p99 ` +
                 `${figures.frameMs.p99.toFixed(2)} ms, max ${figures.frameMs.max.toFixed(2)} ms`);
   } finally {

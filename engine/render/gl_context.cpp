@@ -51,9 +51,10 @@ class SdlWindowContext : public GlContext {
         }
         w = std::max(w, 150);
         h = std::max(h, 267);
-        // The renderer draws into its own framebuffer; the window only shows the result.
+        // Depth: without multisampling or a render scale the scene draws straight into the
+        // window's framebuffer.
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
         window_ =
             SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                              SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -93,6 +94,12 @@ class SdlWindowContext : public GlContext {
     void DrawableSize(int& w, int& h) const override {
         SDL_GL_GetDrawableSize(window_, &w, &h);
         if (w <= 0 || h <= 0) SDL_GetWindowSize(window_, &w, &h);
+    }
+    float PixelRatio() const override {
+        int w = 0, h = 0, units = 0, unused = 0;
+        DrawableSize(w, h);
+        SDL_GetWindowSize(window_, &units, &unused);
+        return units > 0 && w > 0 ? float(w) / float(units) : 1.0f;
     }
     bool PumpEvents(const std::function<void(const SDL_Event&)>& forward) override {
         SDL_Event e;

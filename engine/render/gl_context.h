@@ -35,6 +35,8 @@ class GlContext {
     }
     /// Drawable size in pixels (window only; offscreen contexts have none).
     virtual void DrawableSize(int& width, int& height) const { width = height = 0; }
+    /// Drawable pixels per window unit across (the display's density; 1 offscreen).
+    virtual float PixelRatio() const { return 1; }
 };
 
 /// True when SDL finds a real display (not its offscreen or dummy driver).

@@ -26,7 +26,7 @@ class CanvasContext : public GlContext {
         }
         videoStarted_ = true;
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -62,6 +62,12 @@ class CanvasContext : public GlContext {
     void DrawableSize(int& w, int& h) const override {
         SDL_GL_GetDrawableSize(window_, &w, &h);
         if (w <= 0 || h <= 0) SDL_GetWindowSize(window_, &w, &h);
+    }
+    float PixelRatio() const override {
+        int w = 0, h = 0, units = 0, unused = 0;
+        DrawableSize(w, h);
+        SDL_GetWindowSize(window_, &units, &unused);
+        return units > 0 && w > 0 ? float(w) / float(units) : 1.0f;
     }
     bool PumpEvents(const std::function<void(const SDL_Event&)>& forward) override {
         SDL_Event e;

@@ -4,8 +4,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstddef>
+#include <ctime>
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
@@ -16,6 +20,12 @@
 #include "engine/render/texture.h"
 
 namespace {
+
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
 // The shader sources are valid GLSL 3.30 core and GLSL ES 3.00 alike; only the version line
 // differs, so a phone build shares them.
@@ -63,7 +73,8 @@ uniform float uLit;
 out vec4 fragColor;
 void main() {
     vec4 c = texture(uTexture, vUv) * vColor;
-    if (uLit > 0.5) {
+    // A zero normal (a batched unlit item, or a mesh without normals) is unlit.
+    if (uLit > 0.5 && dot(vNormal, vNormal) > 1e-12) {
         vec3 n = normalize(vNormal);
         if (!gl_FrontFacing) n = -n;
         float diffuse = max(dot(n, uLightDirection), 0.0);
@@ -108,6 +119,9 @@ constexpr GLuint kInstanceAttributes = 5;
 constexpr GLsizei kInstanceStride = kInstanceFloats * sizeof(float);
 constexpr int kMeshFloats = 8;
 constexpr int kOverlayFloats = 8;
+// Blended meshes up to this size are transformed on the CPU and drawn many a draw; larger
+// ones are drawn instanced.
+constexpr size_t kMaxBatchedVertices = 256;
 // GPU copies of meshes and textures nobody drew for this many frames are freed.
 constexpr uint64_t kEvictAfterFrames = 600;
 
@@ -154,10 +168,22 @@ GLuint Link(const char* version, const char* vs, const char* fs, std::string& er
     return p;
 }
 
+uint8_t UnitByte(float v) {
+    return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
 void PutRows(float* out, const Matrix4x4& m) {
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 4; ++c)
             out[r * 4 + c] = m.m[c][r];
+}
+
+bool SameBatchRun(const auto& a, const auto& b) {
+    return b.batched && a.textureId == b.textureId && a.doubleSided == b.doubleSided;
+}
+
+int8_t UnitSnorm(float v) {
+    return int8_t(std::lround(std::clamp(v, -1.0f, 1.0f) * 127.0f));
 }
 
 bool SameBatch(const auto& a, const auto& b) {
@@ -168,6 +194,8 @@ bool SameBatch(const auto& a, const auto& b) {
 }  // namespace
 
 GlRenderer::GlRenderer(bool es) : es_(es) {
+    if (const GLubyte* name = glGetString(GL_RENDERER))
+        rendererName_ = reinterpret_cast<const char*>(name);
     ok_ = BuildPrograms();
     if (!ok_) return;
     glGenBuffers(1, &instanceVbo_);
@@ -184,6 +212,24 @@ GlRenderer::GlRenderer(bool es) : es_(es) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(4 * sizeof(float)));
+    glGenVertexArrays(1, &batchVao_);
+    glGenBuffers(1, &batchVbo_);
+    glGenBuffers(1, &batchIbo_);
+    glBindVertexArray(batchVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, batchVbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batchIbo_);
+    const GLsizei batchStride = sizeof(BatchVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, batchStride, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, batchStride,
+                          reinterpret_cast<void*>(offsetof(BatchVertex, uv)));
+    glEnableVertexAttribArray(6);
+    glVertexAttribPointer(6, 4, GL_UNSIGNED_BYTE, GL_TRUE, batchStride,
+                          reinterpret_cast<void*>(offsetof(BatchVertex, color)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_BYTE, GL_TRUE, batchStride,
+                          reinterpret_cast<void*>(offsetof(BatchVertex, normal)));
     glBindVertexArray(0);
 }
 
@@ -199,6 +245,9 @@ GlRenderer::~GlRenderer() {
     if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
     if (overlayVbo_) glDeleteBuffers(1, &overlayVbo_);
     if (overlayVao_) glDeleteVertexArrays(1, &overlayVao_);
+    if (batchVbo_) glDeleteBuffers(1, &batchVbo_);
+    if (batchIbo_) glDeleteBuffers(1, &batchIbo_);
+    if (batchVao_) glDeleteVertexArrays(1, &batchVao_);
     if (meshProgram_) glDeleteProgram(meshProgram_);
     if (overlayProgram_) glDeleteProgram(overlayProgram_);
 }
@@ -222,66 +271,150 @@ bool GlRenderer::BuildPrograms() {
 
 // ---- render targets ----
 
+namespace {
+
+// A framebuffer of renderbuffers: colour, and depth when asked. False (nothing left over)
+// when the GL cannot make it.
+bool MakeFramebuffer(unsigned& fbo, unsigned& color, unsigned& depth, int samples,
+                     GLenum colorFormat, bool withDepth, int width, int height) {
+    auto storage = [&](unsigned& rb, GLenum format) {
+        glGenRenderbuffers(1, &rb);
+        glBindRenderbuffer(GL_RENDERBUFFER, rb);
+        if (samples > 0)
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, width, height);
+        else
+            glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
+    };
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    storage(color, colorFormat);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    if (withDepth) {
+        storage(depth, GL_DEPTH_COMPONENT24);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    }
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteRenderbuffers(1, &color);
+    if (depth) glDeleteRenderbuffers(1, &depth);
+    fbo = color = depth = 0;
+    return false;
+}
+
+}  // namespace
+
 void GlRenderer::DeleteTargets() {
-    unsigned fbos[] = {msaaFbo_, resolveFbo_};
-    unsigned rbs[] = {msaaColor_, msaaDepth_, resolveColor_, resolveDepth_};
+    unsigned fbos[] = {frameFbo_, sceneFbo_};
+    unsigned rbs[] = {frameColor_, frameDepth_, sceneColor_, sceneDepth_};
     for (unsigned f : fbos)
         if (f) glDeleteFramebuffers(1, &f);
     for (unsigned r : rbs)
         if (r) glDeleteRenderbuffers(1, &r);
-    msaaFbo_ = msaaColor_ = msaaDepth_ = resolveFbo_ = resolveColor_ = resolveDepth_ = 0;
-    width_ = height_ = 0;
+    frameFbo_ = frameColor_ = frameDepth_ = sceneFbo_ = sceneColor_ = sceneDepth_ = 0;
+    target_ = 0;
+    width_ = height_ = sceneWidth_ = sceneHeight_ = 0;
 }
 
-bool GlRenderer::EnsureTargets(int width, int height) {
-    if (width == width_ && height == height_ && resolveFbo_) return true;
+bool GlRenderer::EnsureTargets(int width, int height, bool toWindow) {
+    RenderQuality want = quality_;
+    // Asked once: a query waits for every GL call queued before it (Mesa's GL thread).
+    if (maxSamples_ < 0) glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
+    want.samples =
+        want.samples > 1 && !multisampleFails_ ? std::min<int>(want.samples, maxSamples_) : 0;
+    if (want.samples < 2) want.samples = 0;
+    want.scale = want.samples || scaleFails_ ? 1.0f : std::clamp(want.scale, 0.25f, 1.0f);
+    if (width == width_ && height == height_ && toWindow == toWindow_ && want == drawn_)
+        return true;
     DeleteTargets();
-    GLint maxSamples = 0;
-    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    samples_ = std::min<int>(samples_, maxSamples);
-    if (samples_ > 1) {
-        glGenFramebuffers(1, &msaaFbo_);
-        glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
-        glGenRenderbuffers(1, &msaaColor_);
-        glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width, height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                                  msaaColor_);
-        glGenRenderbuffers(1, &msaaDepth_);
-        glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width,
-                                         height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            // Draw straight into the single-sampled frame instead.
-            glDeleteFramebuffers(1, &msaaFbo_);
-            glDeleteRenderbuffers(1, &msaaColor_);
-            glDeleteRenderbuffers(1, &msaaDepth_);
-            msaaFbo_ = msaaColor_ = msaaDepth_ = 0;
-            samples_ = 0;
+    toWindow_ = toWindow;
+    drawn_ = want;
+
+    // The frame: the window's own, or one of ours (with depth when the scene draws straight
+    // into it).
+    const bool resolveThroughFrame = toWindow && want.samples && windowResolveFails_;
+    if (!toWindow || resolveThroughFrame) {
+        if (!MakeFramebuffer(frameFbo_, frameColor_, frameDepth_, 0, GL_RGBA8, !toWindow, width,
+                             height)) {
+            error_ = "the frame buffer cannot be created";
+            DeleteTargets();
+            return false;
         }
     }
-    glGenFramebuffers(1, &resolveFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
-    glGenRenderbuffers(1, &resolveColor_);
-    glBindRenderbuffer(GL_RENDERBUFFER, resolveColor_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
-    if (!msaaFbo_) {
-        glGenRenderbuffers(1, &resolveDepth_);
-        glBindRenderbuffer(GL_RENDERBUFFER, resolveDepth_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
-                                  resolveDepth_);
-    }
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        error_ = "the frame buffer cannot be created";
-        DeleteTargets();
-        return false;
+    target_ = toWindow ? 0 : frameFbo_;
+
+    int sceneWidth = width, sceneHeight = height;
+    if (want.samples) {
+        // A resolve into the window's framebuffer needs its format (WebGL's has no alpha).
+        GLenum colorFormat = GL_RGBA8;
+        if (toWindow && !resolveThroughFrame) {
+            GLint alpha = 8;
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+#ifdef __EMSCRIPTEN__
+            const GLenum back = GL_BACK;  // WebGL's header has no desktop names
+#else
+            const GLenum back = es_ ? GL_BACK : GL_BACK_LEFT;
+#endif
+            glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, back,
+                                                  GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alpha);
+            while (glGetError() != GL_NO_ERROR) {
+            }
+            if (alpha == 0) colorFormat = GL_RGB8;
+        }
+        if (!MakeFramebuffer(sceneFbo_, sceneColor_, sceneDepth_, want.samples, colorFormat, true,
+                             width, height)) {
+            Log::Warning("Render: no {}x multisampled frame; drawing without it", want.samples);
+            multisampleFails_ = true;  // for good: asking every frame would log every frame
+            drawn_.samples = 0;
+            drawn_.scale = 1;
+        }
+    } else if (want.scale < 1) {
+        sceneWidth = std::max(1, int(std::lround(float(width) * want.scale)));
+        sceneHeight = std::max(1, int(std::lround(float(height) * want.scale)));
+        if (!MakeFramebuffer(sceneFbo_, sceneColor_, sceneDepth_, 0, GL_RGBA8, true, sceneWidth,
+                             sceneHeight)) {
+            Log::Warning("Render: no frame for a render scale of {:.2f}; drawing at full size",
+                         want.scale);
+            sceneWidth = width;
+            sceneHeight = height;
+            scaleFails_ = true;
+            drawn_.scale = 1;
+        }
     }
     width_ = width;
     height_ = height;
+    sceneWidth_ = sceneWidth;
+    sceneHeight_ = sceneHeight;
     return true;
+}
+
+void GlRenderer::ResolveScene() {
+    if (!sceneFbo_) return;
+    const bool multisampled = drawn_.samples > 0;
+    const bool throughFrame = toWindow_ && multisampled && frameFbo_;
+    const bool check = toWindow_ && multisampled && !throughFrame && !windowResolveChecked_;
+    if (check)
+        while (glGetError() != GL_NO_ERROR) {
+        }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, throughFrame ? frameFbo_ : target_);
+    glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                      multisampled ? GL_NEAREST : GL_LINEAR);
+    if (check) {
+        windowResolveChecked_ = true;
+        if (glGetError() != GL_NO_ERROR) {
+            Log::Warning(
+                "Render: the GL cannot resolve into the window; going through a frame "
+                "of its own");
+            windowResolveFails_ = true;
+            width_ = 0;  // rebuilt for the next frame
+        }
+    }
+    if (throughFrame) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+    }
 }
 
 // ---- resources ----
@@ -310,6 +443,7 @@ const GlRenderer::GpuMesh& GlRenderer::MeshFor(const Mesh& mesh) {
     glBindVertexArray(g.vao);
     glGenBuffers(1, &g.vbo);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    state_.arrayBuffer = g.vbo;
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)),
                  scratch_.data(), GL_STATIC_DRAW);
     const GLsizei stride = kMeshFloats * sizeof(float);
@@ -342,6 +476,7 @@ unsigned GlRenderer::TextureFor(const Texture* texture) {
     if (g.texture) return g.texture;
     glGenTextures(1, &g.texture);
     glBindTexture(GL_TEXTURE_2D, g.texture);
+    state_.texture = g.texture;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const bool alphaOnly = texture->channels() == 1;
 #ifdef __EMSCRIPTEN__
@@ -419,6 +554,7 @@ void GlRenderer::Collect() {
         it.lit = m.lit;
         it.doubleSided = m.doubleSided;
         it.blend = m.blends();
+        it.batched = it.blend && mesh->vertices.size() <= kMaxBatchedVertices;
     }
     for (TextMesh* t : TextMesh::all()) {
         if (t->text.empty()) continue;
@@ -436,20 +572,23 @@ void GlRenderer::Collect() {
         it.lit = false;
         it.doubleSided = true;
         it.blend = true;
+        it.batched = true;
     }
 }
 
-void GlRenderer::Draw(int width, int height, const OverlayBatch* overlay, RenderStats& stats) {
+void GlRenderer::Draw(int width, int height, const OverlayBatch* overlay, RenderStats& stats,
+                      bool toWindow) {
     using Clock = std::chrono::steady_clock;
     auto begin = Clock::now();
+    const double cpuBegin = ThreadCpuMs();
     stats = {};
     ++frame_;
-    if (!ok_ || !EnsureTargets(width, height)) {
+    if (!ok_ || !EnsureTargets(width, height, toWindow)) {
         ok_ = false;
         return;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_ ? msaaFbo_ : resolveFbo_);
-    glViewport(0, 0, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_ ? sceneFbo_ : target_);
+    glViewport(0, 0, sceneWidth_, sceneHeight_);
     glDepthMask(GL_TRUE);
 
     std::vector<Camera*> cameras = Camera::allCameras();
@@ -465,16 +604,20 @@ void GlRenderer::Draw(int width, int height, const OverlayBatch* overlay, Render
         if (i > 0) glClear(GL_DEPTH_BUFFER_BIT);
         DrawCamera(*cameras[i], stats);
     }
+    // The blit is the rasteriser's work, not submission: it stays out of `submitMs`.
+    auto resolveBegin = Clock::now();
+    const double cpuResolveBegin = ThreadCpuMs();
+    ResolveScene();
+    auto resolveEnd = Clock::now();
+    const double cpuResolve = ThreadCpuMs() - cpuResolveBegin;
+    glBindFramebuffer(GL_FRAMEBUFFER, target_);
+    glViewport(0, 0, width, height);
     if (overlay && !overlay->commands().empty()) DrawOverlay(*overlay, width, height, stats);
     glBindVertexArray(0);
-    stats.submitMs = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
-
-    if (msaaFbo_) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
-        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
-                          GL_NEAREST);
-    }
+    stats.submitMs = std::chrono::duration<double, std::milli>((resolveBegin - begin) +
+                                                               (Clock::now() - resolveEnd))
+                         .count();
+    stats.submitCpuMs = ThreadCpuMs() - cpuBegin - cpuResolve;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     Evict();
 }
@@ -527,7 +670,12 @@ void GlRenderer::DrawCamera(const Camera& camera, RenderStats& stats) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)),
                  instanceData_.data(), GL_STREAM_DRAW);
 
+    // The uploads come before the draws: with Mesa's GL thread a large upload waits for the
+    // calls queued before it.
+    BuildBatchRuns();
+
     glUseProgram(meshProgram_);
+    state_ = {};
     glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, &viewProjection.m[0][0]);
     glUniform1i(uTexture_, 0);
     glActiveTexture(GL_TEXTURE0);
@@ -557,11 +705,20 @@ void GlRenderer::DrawCamera(const Camera& camera, RenderStats& stats) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
+    size_t batchRun = 0;
     for (size_t b = 0; b < blended_.size();) {
         size_t e = b + 1;
-        while (e < blended_.size() && SameBatch(items_[blended_[b]], items_[blended_[e]]))
-            ++e;
-        DrawRun(blended_, b, e, instance, stats);
+        if (items_[blended_[b]].batched) {
+            // Neighbours in depth order that share a texture and culling: one draw.
+            while (e < blended_.size() && SameBatchRun(items_[blended_[b]], items_[blended_[e]]))
+                ++e;
+            DrawBatchRun(batchRuns_[batchRun++], stats);
+            stats.instances += int(e - b);
+        } else {
+            while (e < blended_.size() && SameBatch(items_[blended_[b]], items_[blended_[e]]))
+                ++e;
+            DrawRun(blended_, b, e, instance, stats);
+        }
         instance += e - b;
         b = e;
     }
@@ -569,20 +726,32 @@ void GlRenderer::DrawCamera(const Camera& camera, RenderStats& stats) {
     glDisable(GL_BLEND);
 }
 
+void GlRenderer::UseState(const Texture* texture, bool lit, bool cull) {
+    // Only what changed since the last draw of this camera's pass.
+    const unsigned t = TextureFor(texture);
+    if (t != state_.texture) glBindTexture(GL_TEXTURE_2D, t);
+    state_.texture = t;
+    if (int(lit) != state_.lit) glUniform1f(uLit_, lit ? 1.0f : 0.0f);
+    state_.lit = int(lit);
+    if (int(cull) != state_.cull) {
+        if (cull)
+            glEnable(GL_CULL_FACE);
+        else
+            glDisable(GL_CULL_FACE);
+    }
+    state_.cull = int(cull);
+}
+
 void GlRenderer::DrawRun(const std::vector<uint32_t>& order, size_t begin, size_t end,
                          size_t firstInstance, RenderStats& stats) {
     const Item& first = items_[order[begin]];
     const GpuMesh& mesh = MeshFor(*first.mesh);
     if (mesh.indexCount == 0) return;
-    glBindTexture(GL_TEXTURE_2D, TextureFor(first.texture));
-    glUniform1f(uLit_, first.lit ? 1.0f : 0.0f);
-    if (first.doubleSided)
-        glDisable(GL_CULL_FACE);
-    else
-        glEnable(GL_CULL_FACE);
+    UseState(first.texture, first.lit, !first.doubleSided);
     glBindVertexArray(mesh.vao);
     // Point the instance attributes at this run's slice of the instance buffer.
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    if (state_.arrayBuffer != instanceVbo_) glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    state_.arrayBuffer = instanceVbo_;
     const size_t base = firstInstance * kInstanceStride;
     for (GLuint a = 0; a < kInstanceAttributes; ++a)
         glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
@@ -591,6 +760,95 @@ void GlRenderer::DrawRun(const std::vector<uint32_t>& order, size_t begin, size_
                             static_cast<GLsizei>(end - begin));
     ++stats.drawCalls;
     stats.instances += static_cast<int>(end - begin);
+}
+
+void GlRenderer::BuildBatchRuns() {
+    // Batched items go into the buffer in world space, each vertex with its item's colour, so
+    // that a run needs no per-item state. Runs split the same way as in the draw loop.
+    batchVertices_.clear();
+    batchIndices_.clear();
+    batchRuns_.clear();
+    for (size_t b = 0; b < blended_.size();) {
+        if (!items_[blended_[b]].batched) {
+            ++b;
+            continue;
+        }
+        const Item& head = items_[blended_[b]];
+        BatchRun& run = batchRuns_.emplace_back();
+        run.texture = head.texture;
+        run.doubleSided = head.doubleSided;
+        run.firstIndex = int(batchIndices_.size());
+        for (; b < blended_.size() && SameBatchRun(head, items_[blended_[b]]); ++b)
+            AppendBatched(items_[blended_[b]]);
+        run.indexCount = int(batchIndices_.size()) - run.firstIndex;
+    }
+    if (batchRuns_.empty()) return;
+    glBindVertexArray(batchVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, batchVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batchVertices_.size() * sizeof(BatchVertex)),
+                 batchVertices_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(batchIndices_.size() * sizeof(uint32_t)),
+                 batchIndices_.data(), GL_STREAM_DRAW);
+    glBindVertexArray(0);
+}
+
+void GlRenderer::AppendBatched(const Item& it) {
+    const Mesh& mesh = *it.mesh;
+    const auto& m = it.model.m;
+    const auto base = uint32_t(batchVertices_.size());
+    const size_t count = mesh.vertices.size();
+    const uint8_t rgba[4] = {UnitByte(it.color.r), UnitByte(it.color.g), UnitByte(it.color.b),
+                             UnitByte(it.color.a)};
+    // Normals as the shader turns them: by the matrix over the squared axis lengths.
+    const bool lit = it.lit && !mesh.normals.empty();
+    float inv[3] = {0, 0, 0};
+    for (int c = 0; c < 3 && lit; ++c)
+        inv[c] = 1.0f / std::max(1e-12f, m[c][0] * m[c][0] + m[c][1] * m[c][1] + m[c][2] * m[c][2]);
+    batchVertices_.resize(batchVertices_.size() + count);
+    BatchVertex* out = batchVertices_.data() + base;
+    for (size_t v = 0; v < count; ++v, ++out) {
+        const Vector3 p = mesh.vertices[v];
+        const Vector2 uv = v < mesh.uv.size() ? mesh.uv[v] : Vector2::zero();
+        out->position[0] = m[0][0] * p.x + m[1][0] * p.y + m[2][0] * p.z + m[3][0];
+        out->position[1] = m[0][1] * p.x + m[1][1] * p.y + m[2][1] * p.z + m[3][1];
+        out->position[2] = m[0][2] * p.x + m[1][2] * p.y + m[2][2] * p.z + m[3][2];
+        out->uv[0] = uv.x * it.uvTransform[0] + it.uvTransform[2];
+        out->uv[1] = uv.y * it.uvTransform[1] + it.uvTransform[3];
+        std::copy_n(rgba, 4, out->color);
+        out->normal[0] = out->normal[1] = out->normal[2] = out->normal[3] = 0;
+        if (!lit || v >= mesh.normals.size()) continue;
+        const Vector3 n = mesh.normals[v];
+        const float a = n.x * inv[0], b2 = n.y * inv[1], c = n.z * inv[2];
+        Vector3 w{m[0][0] * a + m[1][0] * b2 + m[2][0] * c,
+                  m[0][1] * a + m[1][1] * b2 + m[2][1] * c,
+                  m[0][2] * a + m[1][2] * b2 + m[2][2] * c};
+        const float len = std::sqrt(w.x * w.x + w.y * w.y + w.z * w.z);
+        if (len < 1e-12f) continue;
+        out->normal[0] = UnitSnorm(w.x / len);
+        out->normal[1] = UnitSnorm(w.y / len);
+        out->normal[2] = UnitSnorm(w.z / len);
+    }
+    for (size_t t = 0; t + 2 < mesh.triangles.size(); t += 3) {
+        const uint32_t a = mesh.triangles[t], b = mesh.triangles[t + 1], c = mesh.triangles[t + 2];
+        if (a < count && b < count && c < count)
+            batchIndices_.insert(batchIndices_.end(), {base + a, base + b, base + c});
+    }
+}
+
+void GlRenderer::DrawBatchRun(const BatchRun& run, RenderStats& stats) {
+    if (run.indexCount == 0) return;
+    // Lit per vertex: a zero normal is not.
+    UseState(run.texture, true, !run.doubleSided);
+    glBindVertexArray(batchVao_);
+    // The attributes the batch buffer does not carry read these constants: no transform (the
+    // vertices are in world space already) and the whole texture.
+    glVertexAttrib4f(3, 1, 0, 0, 0);
+    glVertexAttrib4f(4, 0, 1, 0, 0);
+    glVertexAttrib4f(5, 0, 0, 1, 0);
+    glVertexAttrib4f(7, 1, 1, 0, 0);
+    glDrawElements(GL_TRIANGLES, run.indexCount, GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(size_t(run.firstIndex) * sizeof(uint32_t)));
+    ++stats.drawCalls;
 }
 
 void GlRenderer::DrawOverlay(const OverlayBatch& overlay, int width, int height,
@@ -612,34 +870,27 @@ void GlRenderer::DrawOverlay(const OverlayBatch& overlay, int width, int height,
     glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)),
                  scratch_.data(), GL_STREAM_DRAW);
+    state_ = {};
     for (const OverlayBatch::Command& c : overlay.commands()) {
         glBindTexture(GL_TEXTURE_2D, TextureFor(c.texture.get()));
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(c.first), static_cast<GLsizei>(c.count));
         ++stats.drawCalls;
+        ++stats.overlayDrawCalls;
     }
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
 }
 
 std::vector<uint8_t> GlRenderer::ReadPixels() const {
-    if (!resolveFbo_) return {};
+    if (width_ <= 0 || height_ <= 0 || (!toWindow_ && !frameFbo_)) return {};
     std::vector<uint8_t> px(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target_);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     for (size_t i = 3; i < px.size(); i += 4)
         px[i] = 255;
     return px;
-}
-
-void GlRenderer::BlitToWindow(int windowWidth, int windowHeight) const {
-    if (!resolveFbo_) return;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
-                      GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void GlRenderer::Finish() const {

@@ -10,6 +10,7 @@
 
 #include "engine/math/color.h"
 #include "engine/math/matrix4x4.h"
+#include "engine/render/graphics_quality.h"
 #include "engine/render/render_stats.h"
 
 class Mesh;
@@ -30,13 +31,21 @@ class GlRenderer {
     const std::string& error() const { return error_; }
 
     /// Draws every camera's view (by depth) and then the overlay into a frame of the given
-    /// size, kept until the next call.
-    void Draw(int width, int height, const OverlayBatch* overlay, RenderStats& stats);
-    /// The last frame's pixels, RGBA with rows from the bottom up, fully opaque.
+    /// size, kept until the next call: the window's own framebuffer with `toWindow`, otherwise
+    /// one of the renderer's. The 3D scene goes straight into it, or through one multisampled
+    /// or scaled-down frame and a single blit; the overlay is drawn into it last.
+    void Draw(int width, int height, const OverlayBatch* overlay, RenderStats& stats,
+              bool toWindow = false);
+    /// The last frame's pixels, RGBA with rows from the bottom up, fully opaque. For a window
+    /// frame, only until it is shown.
     std::vector<uint8_t> ReadPixels() const;
-    /// Copies the last frame to the window's framebuffer, scaled to its size.
-    void BlitToWindow(int windowWidth, int windowHeight) const;
     void Finish() const;
+    /// The GL's renderer string (names a software rasteriser, for instance).
+    const std::string& rendererName() const { return rendererName_; }
+    /// Samples and render scale for the frames from the next one on.
+    void SetQuality(RenderQuality quality) { quality_ = quality; }
+    /// The quality of the last frame drawn: the samples the GL offers and a scale of whole pixels.
+    RenderQuality qualityDrawn() const { return drawn_; }
 
   private:
     struct GpuMesh {
@@ -57,15 +66,36 @@ class GlRenderer {
         float uvTransform[4] = {1, 1, 0, 0};
         Vector3 position;
         bool lit = true, doubleSided = false, blend = false;
+        /// Blended and small (text labels, see-through shapes): drawn from one vertex buffer
+        /// in world space, many items a draw.
+        bool batched = false;
+    };
+    /// A corner of a batched item in world space, with the item's colour; a zero normal is
+    /// unlit.
+    struct BatchVertex {
+        float position[3];
+        float uv[2];
+        uint8_t color[4];
+        int8_t normal[4];
+    };
+    struct BatchRun {
+        const Texture* texture = nullptr;
+        bool doubleSided = false;
+        int firstIndex = 0, indexCount = 0;
     };
 
     bool BuildPrograms();
-    bool EnsureTargets(int width, int height);
+    bool EnsureTargets(int width, int height, bool toWindow);
     void DeleteTargets();
+    void ResolveScene();
     void Collect();
     void DrawCamera(const Camera& camera, RenderStats& stats);
+    void UseState(const Texture* texture, bool lit, bool cull);
     void DrawRun(const std::vector<uint32_t>& order, size_t begin, size_t end, size_t firstInstance,
                  RenderStats& stats);
+    void BuildBatchRuns();
+    void AppendBatched(const Item& item);
+    void DrawBatchRun(const BatchRun& run, RenderStats& stats);
     void DrawOverlay(const OverlayBatch& overlay, int width, int height, RenderStats& stats);
     const GpuMesh& MeshFor(const Mesh& mesh);
     unsigned TextureFor(const Texture* texture);
@@ -74,15 +104,36 @@ class GlRenderer {
     bool es_;
     bool ok_ = false;
     std::string error_;
+    std::string rendererName_;
     unsigned meshProgram_ = 0, overlayProgram_ = 0;
     int uViewProjection_ = -1, uTexture_ = -1, uLightDirection_ = -1, uLightColor_ = -1,
         uAmbient_ = -1, uLit_ = -1;
     int uScreenSize_ = -1, uOverlayTexture_ = -1;
     unsigned instanceVbo_ = 0, overlayVao_ = 0, overlayVbo_ = 0;
+    unsigned batchVao_ = 0, batchVbo_ = 0, batchIbo_ = 0;
 
-    int width_ = 0, height_ = 0, samples_ = 4;
-    unsigned msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
-    unsigned resolveFbo_ = 0, resolveColor_ = 0, resolveDepth_ = 0;
+    RenderQuality quality_, drawn_;
+    int maxSamples_ = -1;
+    // The frame: the window's framebuffer (0) or `frameFbo_`, and the scene's own framebuffer
+    // when it is multisampled or scaled (0 when the scene draws straight into the frame).
+    int width_ = 0, height_ = 0, sceneWidth_ = 0, sceneHeight_ = 0;
+    bool toWindow_ = false;
+    unsigned target_ = 0;
+    unsigned frameFbo_ = 0, frameColor_ = 0, frameDepth_ = 0;
+    unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+    // Some GLs cannot resolve into the window's framebuffer (a format that differs); then the
+    // resolve goes through `frameFbo_` and a second blit.
+    bool windowResolveChecked_ = false, windowResolveFails_ = false;
+    // A multisampled or scaled frame the GL refused once is not asked for again.
+    bool multisampleFails_ = false, scaleFails_ = false;
+
+    /// The texture, lighting, culling and vertex buffer last set in this pass (-1, ~0: not
+    /// known).
+    struct DrawState {
+        unsigned texture = ~0u, arrayBuffer = ~0u;
+        int lit = -1, cull = -1;
+    };
+    DrawState state_;
 
     std::unordered_map<uint64_t, GpuMesh> meshes_;
     std::unordered_map<uint64_t, GpuTexture> textures_;
@@ -103,4 +154,7 @@ class GlRenderer {
     std::vector<uint32_t> opaque_, blended_;
     std::vector<float> instanceData_;
     std::vector<float> scratch_;
+    std::vector<BatchVertex> batchVertices_;
+    std::vector<uint32_t> batchIndices_;
+    std::vector<BatchRun> batchRuns_;
 };

@@ -1,5 +1,6 @@
 #include "engine/render/render_module.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -54,7 +55,60 @@ bool RenderModule::Ready() {
         failed_ = true;
         return false;
     }
+    rendererName_ = renderer_->rendererName();
+    ApplyLevel(governor_.level());
     return true;
+}
+
+void RenderModule::ApplyLevel(GraphicsLevel level) {
+    // Only a window measures its frames; a software rasteriser there starts Auto at Low.
+    governor_ = QualityGovernor(level, windowed() && IsSoftwareRenderer(rendererName_));
+}
+
+RenderQuality RenderModule::QualityToDraw() const {
+    if (options_.quality) return *options_.quality;
+    RenderQuality q = governor_.quality();
+    // Without multisampling (Low) the scene is drawn at no more than this many pixels per
+    // window unit: a phone's screen of 3 would otherwise draw 9 times the pixels of 1 (the
+    // browser's canvas, a high-density display), while the UI stays at full resolution.
+    constexpr float kLowPixelRatio = 1.5f;
+    if (q.samples == 0 && context_)
+        q.scale *= std::min(1.0f, kLowPixelRatio / std::max(1.0f, context_->PixelRatio()));
+    return q;
+}
+
+void RenderModule::SetGraphicsLevel(GraphicsLevel level) {
+    ApplyLevel(level);
+    Log::Info("Graphics: {} ({}{})", GraphicsLevelName(level),
+              GraphicsLevelName(governor_.levelInUse()),
+              rendererName_.empty() ? "" : ", on " + rendererName_);
+}
+
+GraphicsSummary RenderModule::graphicsSummary() const {
+    GraphicsSummary g;
+    g.setting = GraphicsLevelName(governor_.level());
+    g.level = GraphicsLevelName(governor_.levelInUse());
+    g.renderer = rendererName_;
+    const RenderQuality q = renderer_ ? renderer_->qualityDrawn() : governor_.quality();
+    g.samples = q.samples;
+    g.renderScale = q.scale;
+    g.changes = governor_.changes();
+    g.frameCostMs = frameCosts_;
+    return g;
+}
+
+void RenderModule::BeginFrame() {
+    lastFrameBegin_ = frameBegin_;
+    frameBegin_ = std::chrono::steady_clock::now();
+}
+
+void RenderModule::NoteFrameCost(double ms) {
+    frameCosts_.Add(ms);
+    if (options_.quality || !governor_.AddFrame(ms) || !renderer_) return;
+    const RenderQuality q = governor_.quality();
+    Log::Info("Graphics: {} steps to {} ({}x, render scale {:.2f})",
+              GraphicsLevelName(governor_.level()), GraphicsLevelName(governor_.levelInUse()),
+              q.samples, q.scale);
 }
 
 void RenderModule::Render() {
@@ -76,7 +130,8 @@ void RenderModule::RenderNow() {
     context_->MakeCurrent();
     overlay_.Clear();
     if (overlayBuilder_) overlayBuilder_(overlay_);
-    renderer_->Draw(Screen::width(), Screen::height(), &overlay_, stats_);
+    renderer_->SetQuality(QualityToDraw());
+    renderer_->Draw(Screen::width(), Screen::height(), &overlay_, stats_, context_->isWindow());
     if (!renderer_->ok()) {
         Log::Error("Render: {}", renderer_->error());
         failed_ = true;
@@ -90,19 +145,28 @@ void RenderModule::RenderNow() {
             if (ScreenCapture::WritePng(path, Screen::width(), Screen::height(), px))
                 Log::Info("Screenshot: wrote \"{}\"", path);
     }
-    if (context_->isWindow()) {
-        int w = 0, h = 0;
-        context_->DrawableSize(w, h);
-        renderer_->BlitToWindow(w, h);
-    }
 }
 
 void RenderModule::Present() {
     if (!context_ || !context_->isWindow() || !renderer_ || !renderer_->ok()) return;
-    context_->Swap();
-    if (context_->vsync()) return;
-    // Without vsync the loop would spin as fast as it can; hold it near the display's rate.
     using Clock = std::chrono::steady_clock;
+    using Ms = std::chrono::duration<double, std::milli>;
+    const auto swapBegin = Clock::now();
+    context_->Swap();
+    const auto swapEnd = Clock::now();
+    if (context_->vsync()) {
+        // The swap waits for the display: the frame's cost is its work before the swap, or
+        // the whole interval when it missed the display's refresh.
+        const double interval = lastFrameBegin_.time_since_epoch().count()
+                                    ? Ms(frameBegin_ - lastFrameBegin_).count()
+                                    : 0;
+        const double work = Ms(swapBegin - frameBegin_).count();
+        NoteFrameCost(interval > QualityGovernor::kBudgetMs * 1.25 ? interval : work);
+        return;
+    }
+    // A swap without vsync returns when the picture is out, the rasteriser's work included.
+    NoteFrameCost(Ms(swapEnd - frameBegin_).count());
+    // Without vsync the loop would spin as fast as it can; hold it near the display's rate.
     constexpr auto kFrame = std::chrono::microseconds(16667);
     auto now = Clock::now();
     if (now - lastPresent_ < kFrame) std::this_thread::sleep_for(kFrame - (now - lastPresent_));

@@ -7,16 +7,31 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/engine_module.h"
+#include "engine/render/frame_costs.h"
+#include "engine/render/graphics_quality.h"
 #include "engine/render/overlay.h"
 #include "engine/render/render_stats.h"
 
 union SDL_Event;
 class GlContext;
 class GlRenderer;
+
+/// What the run drew with, for its report.
+struct GraphicsSummary {
+    std::string setting;   // "Auto", "Low", "Medium", "High"
+    std::string level;     // the level last in use: "Low", "Medium" or "High"
+    std::string renderer;  // the GL renderer string; empty before anything was drawn
+    int samples = 0;
+    float renderScale = 1;
+    int changes = 0;  // steps Auto (or Low's render scale) took
+    /// Window frames from the start of the frame to its picture shown, waits excluded.
+    FrameCosts frameCostMs;
+};
 
 /// Draws the frame in step 8: every camera's view, then the screen overlay (UI canvases).
 /// In a window it draws every frame; offscreen it draws only the frames a screenshot needs
@@ -29,6 +44,9 @@ class RenderModule : public EngineModule {
         bool everyFrame = false;
         /// Offscreen: an OpenGL ES 3.0 context instead of desktop GL 3.3 core.
         bool gles = false;
+        /// Samples and render scale to hold, in place of what the graphics level picks (tests,
+        /// benchmarks).
+        std::optional<RenderQuality> quality;
         std::string title = "Lyric Arcade";
     };
 
@@ -49,6 +67,7 @@ class RenderModule : public EngineModule {
     /// Makes the context if needed; false (logged once) when there is none to draw with.
     bool Ready();
 
+    void BeginFrame() override;
     void Render() override;
     /// Draws the current state now, outside the frame (a last screenshot after the loop).
     void RenderNow();
@@ -61,6 +80,15 @@ class RenderModule : public EngineModule {
     void SetOverlay(std::function<void(OverlayBatch&)> build) {
         overlayBuilder_ = std::move(build);
     }
+
+    /// The "Graphics" setting to draw by (Auto until told). In a window, Auto and Low adjust
+    /// the quality to the frame times; offscreen frames are drawn only for pictures, so Auto
+    /// draws them at High.
+    void SetGraphicsLevel(GraphicsLevel level);
+    GraphicsLevel graphicsLevel() const { return governor_.level(); }
+    /// Low, Medium or High: the level whose quality the frames are drawn at now.
+    GraphicsLevel graphicsLevelInUse() const { return governor_.levelInUse(); }
+    GraphicsSummary graphicsSummary() const;
 
     /// The last drawn frame's figures.
     const RenderStats& stats() const { return stats_; }
@@ -86,4 +114,11 @@ class RenderModule : public EngineModule {
     double lastRenderMs_ = 0;
     uint64_t framesDrawn_ = 0;
     std::chrono::steady_clock::time_point lastPresent_;
+    std::chrono::steady_clock::time_point frameBegin_, lastFrameBegin_;
+    QualityGovernor governor_{GraphicsLevel::AUTO, false};
+    std::string rendererName_;
+    FrameCosts frameCosts_;
+    void ApplyLevel(GraphicsLevel level);
+    RenderQuality QualityToDraw() const;
+    void NoteFrameCost(double ms);
 };

@@ -23,13 +23,16 @@ run(0 "DataFolder: cannot create" --headless --scene EngineDemo --frames 5 --dat
 
 # Empty names and endless times are mistakes, not defaults.
 # (A list drops empty entries, so these pass their empty string directly.)
-foreach(opt --data-dir --scene --report --screenshot --log)
+foreach(opt --data-dir --scene --report --screenshot --log --graphics)
   execute_process(COMMAND ${APP} --headless --frames 1 ${opt} "" RESULT_VARIABLE rc
                   ERROR_VARIABLE err TIMEOUT 60)
   if(NOT rc EQUAL 2 OR NOT err MATCHES "${opt} needs a value, not an empty string")
     message(FATAL_ERROR "${opt} \"\": exit ${rc}, expected 2 and one line:\n${err}")
   endif()
 endforeach()
+run(2 "--graphics needs auto, low, medium or high" --headless --graphics ultra)
+run(0 "Graphics: Medium" --headless --scene EngineDemo --frames 2 --graphics mEdium
+    --data-dir ${OUT}/d4)
 run(2 "--seconds needs a finite number" --headless --seconds inf)
 run(2 "--seconds needs a finite number" --headless --seconds nan)
 run(2 "--frames needs a whole number" --headless --frames 99999999999999999999)

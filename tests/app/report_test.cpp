@@ -43,10 +43,16 @@ TEST(RunReportTest, PeakMemoryIsThisProgramsOwnAndAtLeastWhatItHoldsNow) {
     EXPECT_LT(PeakRssKb(), 64L << 20) << "kilobytes, not bytes";
 }
 
-TEST(RunReportTest, WritesTheSamplesAndTheSlowFramesInFrameOrder) {
+TEST(RunReportTest, WritesTheSamplesTheSlowFramesInFrameOrderAndTheGraphics) {
     RunReport r;
     r.rssKbByMinute = {100, 200};
     r.slowFrames = {{30, 5.5}, {7, 2.25}};
+    r.graphics.setting = "Auto";
+    r.graphics.level = "Low";
+    r.graphics.renderScale = 0.85f;
+    // Kept in 0.1 ms steps, each read as its top; the longest is exact.
+    for (int i = 0; i < 100; ++i)
+        r.graphics.frameCostMs.Add(i < 97 ? 10.0 : 30.0);
     const std::string path = (std::filesystem::temp_directory_path() /
                               ("la_report_" + std::to_string(::getpid()) + ".json"))
                                  .string();
@@ -55,6 +61,16 @@ TEST(RunReportTest, WritesTheSamplesAndTheSlowFramesInFrameOrder) {
     std::filesystem::remove(path);
     EXPECT_NE(json.find("\"rssKbByMinute\": [100, 200]"), std::string::npos) << json;
     EXPECT_NE(json.find("\"slowFrames\": [[7, 2.2500], [30, 5.5000]]"), std::string::npos) << json;
+    EXPECT_NE(
+        json.find("\"graphics\": { \"setting\": \"Auto\", \"level\": \"Low\", \"samples\": 0, "
+                  "\"renderScale\": 0.85"),
+        std::string::npos)
+        << json;
+    EXPECT_NE(
+        json.find("\"windowFrames\": 100, \"frameCostMs\": { \"median\": 10.10, \"p99\": 30.00, "
+                  "\"max\": 30.00 }"),
+        std::string::npos)
+        << json;
 }
 
 }  // namespace

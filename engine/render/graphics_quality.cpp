@@ -1,0 +1,174 @@
+#include "engine/render/graphics_quality.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+namespace {
+
+struct Rung {
+    RenderQuality quality;
+    GraphicsLevel level;
+    // What a frame costs here against Low at full resolution where pixels are the cost (a
+    // software rasteriser: multisampling there costs 2 to 3 times, a scale its square).
+    double cost;
+};
+
+// Highest quality first. Below Low at full resolution the render scale lowers the scene's
+// pixels while the UI stays sharp.
+constexpr std::array<Rung, 6> kLadder{{
+    {{4, 1.0f}, GraphicsLevel::HIGH, 3.0},
+    {{2, 1.0f}, GraphicsLevel::MEDIUM, 2.2},
+    {{0, 1.0f}, GraphicsLevel::LOW, 1.0},
+    {{0, 0.85f}, GraphicsLevel::LOW, 0.72},
+    {{0, 0.7f}, GraphicsLevel::LOW, 0.49},
+    {{0, 0.55f}, GraphicsLevel::LOW, 0.3},
+}};
+constexpr int kFirstLow = 2;
+constexpr int kLast = int(kLadder.size()) - 1;
+
+// Over budget: the window's median is over it, or a third of its frames are well over it (the
+// frames a player sees as stutter). Room: nearly every frame, costed as the step above would
+// cost it, fits in 90 % of the budget.
+constexpr double kOverFactor = 1.0;
+constexpr double kStutterFactor = 1.35;
+constexpr double kRoomFactor = 0.9;
+// Windows (of half a second) in a row before a step: down quickly, up slowly.
+constexpr int kDownWindows = 2;
+constexpr int kFirstUpWait = 6;
+constexpr int kMaxUpWait = 480;  // four minutes
+// A step up taken back within this many windows doubles the wait before the next try.
+constexpr int kFailedUpWindows = 20;
+// A step down is judged after this many windows: it has helped when the median frame costs at
+// most this share of what it did before. One that did not is barred for a minute, then two, ...
+constexpr int kCheckWindows = 2;
+constexpr double kHelpedFactor = 0.9;
+constexpr int kFirstDownHold = 60;
+constexpr int kMaxDownHold = 960;
+
+double Percentile(std::vector<double> v, double p) {
+    size_t i = std::min(v.size() - 1, size_t(double(v.size()) * p));
+    std::nth_element(v.begin(), v.begin() + long(i), v.end());
+    return v[i];
+}
+
+}  // namespace
+
+std::optional<GraphicsLevel> ParseGraphicsLevel(std::string_view text) {
+    std::string lower;
+    for (char c : text)
+        lower += char(std::tolower(static_cast<unsigned char>(c)));
+    for (GraphicsLevel l :
+         {GraphicsLevel::AUTO, GraphicsLevel::LOW, GraphicsLevel::MEDIUM, GraphicsLevel::HIGH}) {
+        std::string name = GraphicsLevelName(l);
+        name[0] = char(std::tolower(static_cast<unsigned char>(name[0])));
+        if (lower == name) return l;
+    }
+    return std::nullopt;
+}
+
+const char* GraphicsLevelName(GraphicsLevel level) {
+    switch (level) {
+        case GraphicsLevel::AUTO:
+            return "Auto";
+        case GraphicsLevel::LOW:
+            return "Low";
+        case GraphicsLevel::MEDIUM:
+            return "Medium";
+        case GraphicsLevel::HIGH:
+            return "High";
+    }
+    return "Auto";
+}
+
+bool IsSoftwareRenderer(std::string_view renderer) {
+    std::string lower;
+    for (char c : renderer)
+        lower += char(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* name : {"llvmpipe", "softpipe", "swiftshader"})
+        if (lower.find(name) != std::string::npos) return true;
+    return false;
+}
+
+QualityGovernor::QualityGovernor(GraphicsLevel level, bool software)
+    : level_(level),
+      upWait_(kLadder.size(), kFirstUpWait),
+      enteredAt_(kLadder.size(), 0),
+      downHold_(kLadder.size(), kFirstDownHold),
+      downBlockedUntil_(kLadder.size(), 0) {
+    switch (level) {
+        case GraphicsLevel::HIGH:
+            lowest_ = highest_ = 0;
+            break;
+        case GraphicsLevel::MEDIUM:
+            lowest_ = highest_ = 1;
+            break;
+        case GraphicsLevel::LOW:
+            highest_ = kFirstLow;
+            lowest_ = kLast;
+            break;
+        case GraphicsLevel::AUTO:
+            highest_ = 0;
+            lowest_ = kLast;
+            break;
+    }
+    step_ = level == GraphicsLevel::AUTO && software ? kFirstLow : highest_;
+    window_.reserve(kWindowFrames);
+}
+
+RenderQuality QualityGovernor::quality() const {
+    return kLadder[size_t(step_)].quality;
+}
+
+GraphicsLevel QualityGovernor::levelInUse() const {
+    return kLadder[size_t(step_)].level;
+}
+
+void QualityGovernor::Step(int to) {
+    // A step up that did not hold: wait longer before trying that step again.
+    if (to > step_ && windowsJudged_ - enteredAt_[size_t(step_)] <= kFailedUpWindows)
+        upWait_[size_t(step_)] = std::min(kMaxUpWait, upWait_[size_t(step_)] * 2);
+    step_ = to;
+    enteredAt_[size_t(step_)] = windowsJudged_;
+    overWindows_ = roomWindows_ = 0;
+    checkWindows_ = 0;
+    ++changes_;
+}
+
+bool QualityGovernor::AddFrame(double ms) {
+    if (lowest_ == highest_) return false;
+    window_.push_back(ms);
+    if (int(window_.size()) < kWindowFrames) return false;
+    const double median = Percentile(window_, 0.5);
+    const double twoThirds = Percentile(window_, 0.67);
+    const double high = Percentile(window_, 0.95);
+    window_.clear();
+    ++windowsJudged_;
+    // A step down that left the frames as dear as before (the time goes elsewhere: the CPU, a
+    // busy machine) is taken back, and that step is not taken again for a while.
+    if (checkWindows_ > 0 && --checkWindows_ == 0 && median > costBeforeDown_ * kHelpedFactor) {
+        const int from = step_ - 1;
+        downHold_[size_t(from)] = std::min(kMaxDownHold, downHold_[size_t(from)] * 2);
+        downBlockedUntil_[size_t(from)] = windowsJudged_ + downHold_[size_t(from)];
+        Step(from);
+        return true;
+    }
+    const bool over = median > kBudgetMs * kOverFactor || twoThirds > kBudgetMs * kStutterFactor;
+    const double above =
+        step_ > 0 ? kLadder[size_t(step_ - 1)].cost / kLadder[size_t(step_)].cost : 1;
+    const bool room = high * above < kBudgetMs * kRoomFactor;
+    overWindows_ = over ? overWindows_ + 1 : 0;
+    roomWindows_ = room ? roomWindows_ + 1 : 0;
+    if (overWindows_ >= kDownWindows && step_ < lowest_ &&
+        windowsJudged_ >= downBlockedUntil_[size_t(step_)]) {
+        costBeforeDown_ = median;
+        Step(step_ + 1);
+        checkWindows_ = kCheckWindows;
+        return true;
+    }
+    if (step_ > highest_ && roomWindows_ >= upWait_[size_t(step_ - 1)]) {
+        Step(step_ - 1);
+        return true;
+    }
+    return false;
+}

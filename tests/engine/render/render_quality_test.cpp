@@ -1,0 +1,96 @@
+// The frame at each quality (samples, render scale), and the batched draws of blended things.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/text_mesh.h"
+#include "tests/engine/render/render_fixture.h"
+
+namespace {
+
+MeshRenderer* Quad(Vector3 position, Vector3 scale, Color color, bool lit = false) {
+    GameObject* o = CreatePrimitive(PrimitiveType::QUAD, "Quad");
+    o->transform()->localPosition = position;
+    o->transform()->localScale = scale;
+    auto* r = o->GetComponent<MeshRenderer>();
+    r->material.color = color;
+    r->material.lit = lit;
+    return r;
+}
+
+TextMesh* Label(const std::string& text, Vector3 position, Color color) {
+    GameObject* o = GameObject::Create("Label");
+    o->transform()->localPosition = position;
+    auto* t = o->AddComponent<TextMesh>();
+    t->text = text;
+    t->characterSize = 0.1f;
+    t->color = color;
+    return t;
+}
+
+class QualityRenderTest : public RenderTest, public ::testing::WithParamInterface<RenderQuality> {
+  protected:
+    QualityRenderTest() : RenderTest(WithQuality(GetParam())) {}
+    static RenderModule::Options WithQuality(RenderQuality q) {
+        RenderModule::Options o = EveryFrame();
+        o.quality = q;
+        return o;
+    }
+};
+
+// Every quality gives a whole frame with the same colours away from edges: opaque, blended
+// and lit (batched) blended.
+TEST_P(QualityRenderTest, DrawsTheWholeFrameWithTheSameColours) {
+    RenderSettings::ambientLight = Color::black();
+    MakeCamera(Color::green());
+    GameObject::Create("Sun")->AddComponent<Light>();
+    Quad({1, 0, 5}, {2, 6, 1}, Color::red());
+    Quad({1, 0, 4}, {0.6f, 0.6f, 1}, {0, 0, 1, 0.5f});
+    // Faces the light head on (a quad's normal looks at the camera): fully lit.
+    Quad({-1.2f, 0, 5}, {1, 1, 1}, {1, 1, 1, 0.5f}, true)->material.doubleSided = true;
+    Draw();
+    const GraphicsSummary g = render->graphicsSummary();
+    EXPECT_EQ(g.samples, GetParam().samples);
+    EXPECT_FLOAT_EQ(g.renderScale, GetParam().scale);
+
+    ExpectColor(Pixel(5, kHeight - 5), {0, 255, 0}, 0, "background");
+    Vector3 red = Camera::main()->WorldToScreenPoint({1.6f, 1.5f, 5});
+    ExpectColor(Pixel(int(red.x), int(red.y)), {255, 0, 0}, 1, "unlit red");
+    Vector3 glass = Camera::main()->WorldToScreenPoint({1, 0, 4});
+    ExpectColor(Pixel(int(glass.x), int(glass.y)), {128, 0, 128}, 2, "blue over red");
+    Vector3 lit = Camera::main()->WorldToScreenPoint({-1.2f, 0, 5});
+    ExpectColor(Pixel(int(lit.x), int(lit.y)), {128, 255, 128}, 6, "lit white over green");
+}
+
+INSTANTIATE_TEST_SUITE_P(Qualities, QualityRenderTest,
+                         ::testing::Values(RenderQuality{4, 1}, RenderQuality{2, 1},
+                                           RenderQuality{0, 1}, RenderQuality{0, 0.55f}));
+
+// Labels of one font are one draw however many there are; a blended quad between them in depth
+// splits them, and each keeps its place in the back-to-front order.
+TEST_F(RenderTest, LabelsOfOneFontAreOneDrawInTheirDepthOrder) {
+    MakeCamera(Color::black());
+    for (int i = 0; i < 40; ++i)
+        Label("far label " + std::to_string(i), {float(i % 4) - 2, float(i / 4) * 0.3f - 1.5f, 12},
+              Color::red());
+    Draw();
+    EXPECT_EQ(render->stats().drawCalls, 1);
+    EXPECT_EQ(render->stats().instances, 40);
+
+    Quad({0, 0, 6}, {8, 8, 1}, {0, 0, 1, 0.5f})->material.mainTexture =
+        Texture::Checker(4, 1, Color::white(), Color::white());
+    TextMesh* near = Label("IIIIII", {-0.5f, 0.2f, 3}, Color::white());
+    near->characterSize = 0.3f;
+    Draw();
+    EXPECT_EQ(render->stats().drawCalls, 3);
+    // The near label is over the quad, which is over the far labels: a lit pixel of the near
+    // label is white, not blue.
+    bool white = false;
+    for (int y = 0; y < kHeight && !white; ++y)
+        for (int x = 0; x < kWidth && !white; ++x)
+            white = Pixel(x, y).r > 200 && Pixel(x, y).b > 200 && Pixel(x, y).g > 200;
+    EXPECT_TRUE(white);
+}
+
+}  // namespace
