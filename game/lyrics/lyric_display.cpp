@@ -2,8 +2,44 @@
 
 #include "engine/render/text_mesh.h"
 
-std::string LyricDisplay::Format(const std::string& txt) const {
-    if (!multiLine) return txt;
+namespace {
+
+/// Each line of `txt` broken at spaces into lines of at most `width` characters where its
+/// words allow.
+std::string Wrap(const std::string& txt, size_t width) {
+    std::string out;
+    size_t column = 0;
+    size_t i = 0;
+    while (i < txt.size()) {
+        if (txt[i] == '\n') {
+            out += '\n';
+            column = 0;
+            ++i;
+            continue;
+        }
+        if (txt[i] == ' ') {
+            ++i;
+            if (column > 0 && i < txt.size() && txt[i] != ' ' && txt[i] != '\n') {
+                const size_t end = txt.find_first_of(" \n", i);
+                const size_t word = (end == std::string::npos ? txt.size() : end) - i;
+                if (column + 1 + word > width) {
+                    out += '\n';
+                    column = 0;
+                } else {
+                    out += ' ';
+                    ++column;
+                }
+            }
+            continue;
+        }
+        out += txt[i];
+        ++column;
+        ++i;
+    }
+    return out;
+}
+
+std::string SplitAtColons(const std::string& txt) {
     std::string out;
     size_t start = 0;
     for (size_t i = 0; i <= txt.size(); ++i) {
@@ -16,6 +52,13 @@ std::string LyricDisplay::Format(const std::string& txt) const {
     size_t end = out.find_last_not_of(" \t\n\r\f\v");
     out.erase(end == std::string::npos ? 0 : end + 1);
     return out;
+}
+
+}  // namespace
+
+std::string LyricDisplay::Format(const std::string& txt) const {
+    const std::string lines = multiLine ? SplitAtColons(txt) : txt;
+    return wrapWidth > 0 ? Wrap(lines, static_cast<size_t>(wrapWidth)) : lines;
 }
 
 void LyricDisplay::WriteText(const std::string& txt) {

@@ -23,6 +23,9 @@ class LyricDisplay : public Component {
     float multiplier = 1;
     /// Colons become line breaks.
     bool multiLine = false;
+    /// Lines longer than this many characters break at their spaces, for a line shown large on
+    /// a small surface; a word longer than the width keeps a line of its own. 0: no breaks.
+    int wrapWidth = 0;
 
     /// Shows `txt` on both meshes; with `multiLine`, each colon-separated piece on its own line
     /// and no trailing white space.
@@ -30,7 +33,8 @@ class LyricDisplay : public Component {
     /// Each string followed by a line break, then `WriteText`.
     void WriteList(const std::vector<std::string>& txt);
 
-    /// The text as `WriteText` would show it.
+    /// The text as `WriteText` would show it: split at colons with `multiLine`, then wrapped
+    /// at `wrapWidth`.
     std::string Format(const std::string& txt) const;
     /// The character size for the authored sizes: `textSize` / 12800 above 256, else
     /// `multiplier` x 0.02.

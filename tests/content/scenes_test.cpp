@@ -71,12 +71,12 @@ TEST_F(ScenesTest, GameScenesPlayTheSongWithItsLyricsAndAFullRing) {
         ASSERT_TRUE(Load(hard ? "WordCircleHard" : "WordCircle"));
         Frames(30);
         EXPECT_EQ(GameManager::isHardMode, hard) << "the scene's own flag rules";
-        EXPECT_FLOAT_EQ(GameManager::timeLimit, hard ? 7.5f : 11.0f);
+        EXPECT_FLOAT_EQ(GameManager::timeLimit, hard ? 0.9f * 7.5f : 11.0f)
+            << "hard mode holds nine tenths of its limit";
 
         auto* ring = GameObject::Find("Ring")->GetComponent<UITextGroup>();
         EXPECT_GE(ring->allTexts.size(), 8u);
-        EXPECT_EQ(ring->LetterCount(), hard ? 4 : 2)
-            << "the first word has two letters, four in hard mode";
+        EXPECT_EQ(ring->LetterCount(), 2) << "the first word has two letters";
 
         auto* song = GameObject::Find("Music")->GetComponent<AudioSource>();
         const SongInfo* chosen = library::Songs()[1].get();

@@ -117,6 +117,10 @@ void BuildCards(const std::string& scene, bool hardMode) {
     // The rig's lyric line and equalizer, moved to sit in front of and behind the grid.
     if (GameObject* lyrics = GameObject::Find("Lyrics"))
         lyrics->transform()->localPosition = {kGridMiddle.x, 0, -5};
+    // Seen from this far back the line would read at under 20 pixels; the longest lines still
+    // fit across the grid.
+    if (GameObject* groundLyrics = GameObject::Find("Ground Lyrics"))
+        groundLyrics->transform()->localScale = Vector3::one() * 1.4f;
     if (GameObject* equalizer = GameObject::Find("Equalizer"))
         equalizer->transform()->localPosition = {kGridMiddle.x, 0, 0};
 
@@ -161,7 +165,9 @@ void BuildCards(const std::string& scene, bool hardMode) {
     AddMesh(cap, Mesh::Cylinder(0.62f, 0.28f), look::kAccent);
     cap->AddComponent<CapDrop>();
     capTop->transform()->localPosition = {0, 0.15f, 0};
-    AddMesh(capTop, Mesh::Cylinder(0.42f, 0.04f), Color::Rgb255(255, 232, 150));
+    // The cap's centre is a deeper amber of its own: a pale centre read as a tap mark, the
+    // colour of the coach's finger and the hint line.
+    AddMesh(capTop, Mesh::Cylinder(0.42f, 0.04f), Color::Rgb255(214, 128, 36));
 
     auto* popDisplay = popUp->AddComponent<LyricDisplay>();
     popDisplay->textSize = 64;

@@ -41,6 +41,7 @@ constexpr float kHomeZ = -7.5f;
 constexpr float kCubeHeight = 0.6f;
 constexpr int kFloorLayer = 8;
 constexpr float kPieceMass = 0.01f;
+constexpr float kCameraFov = 30;
 
 /// Raised by the drag when a swipe ends; lives for the run, as a data asset does.
 GameEvent* SwipeChannel() {
@@ -161,8 +162,11 @@ void BuildCubeShooter(const std::string& scene, bool hardMode) {
     GameObject* hint = look::Box(rig.screen, "Hint", {0.5f, 0}, {700, 40}, {0, 44});
 
     // Components and values
-    rig.camera->transform()->localPosition = {0, 12, -17};
-    rig.camera->transform()->SetEulerAngles({33, 0, 0});
+    // Far back and high with a narrow view: the far cubes shrink less against the near ones
+    // than from close by, and the field still runs from under the HUD down to the home.
+    rig.camera->fieldOfView = kCameraFov;
+    rig.camera->transform()->localPosition = {0, 27.5f, -40};
+    rig.camera->transform()->SetEulerAngles({30, 0, 0});
 
     floor->transform()->localPosition = {0, 0, 12};
     floor->transform()->localScale = {2, 1, 5};
@@ -190,7 +194,7 @@ void BuildCubeShooter(const std::string& scene, bool hardMode) {
     // phone shows; on the ground it would lie too far off.
     if (GameObject* groundLyrics = GameObject::Find("Ground Lyrics")) {
         groundLyrics->transform()->SetParent(rig.camera->transform(), false);
-        groundLyrics->transform()->localPosition = {0, 2.2f, 9};
+        groundLyrics->transform()->localPosition = {0, 2.2f, 19.4f};
         groundLyrics->transform()->localRotation = Quaternion::identity();
     }
     firingBox->transform()->localPosition = {0, 0.01f, (-6 + BulletSpawner::kFarEdge) / 2};

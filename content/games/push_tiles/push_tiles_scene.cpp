@@ -96,8 +96,11 @@ GameObject* TileTemplate(const std::string& name, bool final, Color base, Color 
         mesh->color = o == front ? look::kInk : look::kInkDark;
     }
     auto* display = lyric->AddComponent<LyricDisplay>();
+    // Large enough to read at phone size, so the line wraps to a few words a row to stay on
+    // the tile.
     display->textSize = 48;
-    display->multiplier = 0.45f;
+    display->multiplier = 1.4f;
+    display->wrapWidth = 8;
     trails->transform()->SetParent(tile->transform(), false);
     auto* trail = trails->AddComponent<Vizualizer>();
     trail->fxMultiplier = 4;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 
 #include "content/games/soul_flight/soul_flight.h"
@@ -5,6 +6,7 @@
 #include "content/look.h"
 #include "content/rig/game_scene.h"
 #include "engine/core/game_object.h"
+#include "engine/core/transform.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/animator.h"
@@ -42,6 +44,22 @@ MeshRenderer* Look(GameObject* o, PrimitiveType type, Color color, bool lit = tr
     r->material.lit = lit;
     return r;
 }
+
+/// Grows a lyric line with its depth in front of the camera beyond `nearDepth`, so that a line
+/// far down the lanes, where it first shows, reads as large as one at that depth; nearer, it
+/// keeps its own size and grows on the screen as it comes.
+class FarLineGrowth : public Component {
+  public:
+    float nearDepth = 14;
+
+    void LateUpdate() override {
+        const Camera* cam = Camera::main();
+        if (!cam || nearDepth <= 0) return;
+        const Transform* eye = cam->transform();
+        const float depth = Vector3::Dot(transform()->position() - eye->position(), eye->forward());
+        transform()->localScale = Vector3::one() * std::max(1.0f, depth / nearDepth);
+    }
+};
 
 GameObject* Part(GameObject* parent, const std::string& name, bool templ, Vector3 at,
                  Vector3 scale) {
@@ -130,6 +148,10 @@ void BuildSoulFlight(const std::string& scene, bool hardMode) {
         Look(stripe, PrimitiveType::CUBE, {setup.lead.r, setup.lead.g, setup.lead.b, 0.5f}, false);
     }
 
+    // The line under the figures would read at under 20 pixels at its own size.
+    if (GameObject* groundLyrics = GameObject::Find("Ground Lyrics"))
+        groundLyrics->transform()->localScale = Vector3::one() * 1.3f;
+
     // The finger's ray meets this plane at the figures' height; it pushes nothing.
     plane->layer = kFlightLayer;
     plane->transform()->localPosition = {0, SoulController::kHeight, 8};
@@ -175,10 +197,10 @@ void BuildSoulFlight(const std::string& scene, bool hardMode) {
         mesh->color = o == lineFront ? look::kAccent : look::kInkDark;
     }
     auto* lineDisplay = line->AddComponent<LyricDisplay>();
-    // Large enough to read from the far end, where a line first shows.
     lineDisplay->textSize = 64;
     lineDisplay->multiplier = 1.8f;
     line->AddComponent<SoulDrift>();
+    line->AddComponent<FarLineGrowth>();
 
     auto* pooler = flight->AddComponent<ObjectPooler>();
     pooler->allPools = {{"Obstacle", block, 16}, {"ScoreItem", star, 10}, {"lyric", line, 3}};

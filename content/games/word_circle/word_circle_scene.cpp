@@ -14,6 +14,7 @@
 #include "engine/ui/text.h"
 #include "game/core/game_manager.h"
 #include "game/core/play_gate.h"
+#include "game/games/shared/limit_follows_speed.h"
 #include "game/games/word_circle/ui_text_group.h"
 #include "game/games/word_circle/ui_word_circle.h"
 #include "game/music/music_randomizer.h"
@@ -106,9 +107,10 @@ void BuildWordCircle(const std::string& scene, bool hardMode) {
     circle->grouping = letters;
     circle->generator = generator;
     circle->gm = rig.rules;
-    // Hard mode starts at four letters: with its shorter countdown the wedge soon has too far
-    // to turn to the next letter, however well it is tapped.
-    if (hardMode) rig.rules->currentWordLength = 4;
+    // Hard mode's countdown holds nine tenths of its limit over the speed factor: the wedge soon
+    // has too far to turn to the next letter, however well it is tapped, yet a good player
+    // still finishes a few words.
+    if (hardMode) rig.game->AddComponent<LimitFollowsSpeed>()->share = 0.9f;
     letters->word = wordText;
     letters->lastWord = lastText;
     chime->handler = chimeSound;

@@ -81,6 +81,32 @@ TEST_F(LyricsTest, DisplayWritesBothMeshesAndBreaksAtColons) {
     EXPECT_EQ(d->front->text, "one\ntwo");
 }
 
+TEST_F(LyricsTest, DisplayWrapsLongLinesAtSpaces) {
+    struct Case {
+        bool multiLine;
+        const char* text;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {false, "down lantern road", "down\nlantern\nroad"},
+        {false, "we were the brightest", "we were\nthe\nbrightest"},
+        {false, "extraordinarily so", "extraordinarily\nso"},  // a long word keeps its line
+        {false, "  a  b  ", "a b"},
+        {false, "ten chars!", "ten chars!"},
+        {true, "one two three:four", "one two\nthree\nfour"},
+        {false, "", ""},
+    };
+    LyricDisplay* d = NewDisplay(GameObject::Create("Display"));
+    d->wrapWidth = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        d->multiLine = c.multiLine;
+        d->WriteText(c.text);
+        EXPECT_EQ(d->front->text, c.shown);
+        EXPECT_EQ(d->back->text, c.shown);
+    }
+}
+
 TEST_F(LyricsTest, DisplaySizesItsFonts) {
     struct Case {
         int textSize;
