@@ -80,6 +80,7 @@ int main(int argc, char** argv) {
 #ifdef __EMSCRIPTEN__
     PrepareBrowser();
 #endif
+    Log::SetEchoDebug(opt.verbose);
     // A log file that cannot be opened is reported, the run goes on without it and ends with
     // exit status 1, as an unwritable report or screenshot does.
     bool outputFailed = false;

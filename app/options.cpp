@@ -26,7 +26,8 @@ const char* UsageText() {
            "  --seed N             seed the shared random generator\n"
            "  --screenshot FILE    write the last frame as PNG\n"
            "  --report FILE        write a JSON report at exit\n"
-           "  --log FILE           write the log there\n"
+           "  --log FILE           write the log there, debug lines included\n"
+           "  --verbose            show the debug lines on the console too\n"
            "  --help               this text\n";
 }
 
@@ -54,6 +55,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             o.headless = true;
         } else if (arg == "--autoplay") {
             o.autoplay = true;
+        } else if (arg == "--verbose") {
+            o.verbose = true;
         } else if (arg == "--data-dir") {
             if (!value(o.dataDir)) return std::nullopt;
         } else if (arg == "--scene") {

@@ -16,6 +16,7 @@ struct Options {
     std::string screenshot;
     std::string report;
     std::string log;
+    bool verbose = false;  ///< debug lines on the console too
     bool help = false;
 };
 

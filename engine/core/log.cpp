@@ -11,6 +11,7 @@ struct LogState {
     std::vector<Log::Line> lines;
     int errors = 0;
     int warnings = 0;
+    bool echoDebug = false;
     bool echoInfo = true;
     bool echoWarnings = true;
     std::FILE* file = nullptr;
@@ -24,6 +25,8 @@ LogState& State() {
 
 const char* Prefix(Log::Level level) {
     switch (level) {
+        case Log::Level::DEBUG:
+            return "debug: ";
         case Log::Level::WARNING:
             return "warning: ";
         case Log::Level::ERROR:
@@ -40,7 +43,9 @@ void Log::Write(Level level, std::string text) {
     std::lock_guard lock(s.mutex);
     if (level == Level::ERROR) ++s.errors;
     if (level == Level::WARNING) ++s.warnings;
-    bool echo = level == Level::INFO ? s.echoInfo : s.echoWarnings;
+    const bool echo = level == Level::DEBUG  ? s.echoDebug
+                      : level == Level::INFO ? s.echoInfo
+                                             : s.echoWarnings;
     if (echo) std::fprintf(stderr, "%s%s\n", Prefix(level), text.c_str());
     if (s.file) {
         std::fprintf(s.file, "%s%s\n", Prefix(level), text.c_str());
@@ -74,6 +79,11 @@ void Log::SetEcho(bool infoToStderr, bool warningsToStderr) {
     std::lock_guard lock(State().mutex);
     State().echoInfo = infoToStderr;
     State().echoWarnings = warningsToStderr;
+}
+
+void Log::SetEchoDebug(bool debugToStderr) {
+    std::lock_guard lock(State().mutex);
+    State().echoDebug = debugToStderr;
 }
 
 std::vector<Log::Line> Log::Lines() {
