@@ -1,6 +1,6 @@
 #pragma once
 
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
