@@ -223,6 +223,7 @@ int main(int argc, char** argv) {
 #ifdef __EMSCRIPTEN__
     PrepareBrowser();
 #endif
+    Log::SetEchoDebug(opt.verbose);
     bool outputFailed = !OpenLogFile(opt.log);
     const uint32_t seed = SetUpPlatform(opt);
     StopOnSignals();

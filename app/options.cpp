@@ -27,7 +27,8 @@ const char* UsageText() {
            "  --seed N             seed the shared random generator\n"
            "  --screenshot FILE    write the last frame as PNG\n"
            "  --report FILE        write a JSON report at exit\n"
-           "  --log FILE           write the log there\n"
+           "  --log FILE           write the log there, debug lines included\n"
+           "  --verbose            show the debug lines on the console too\n"
            "  --song N             the games play song N of the Songs panel (a number past\n"
            "                       the list: a random song, as the panel's last row)\n"
            "  --analyse FILE       print the song file's tempo, beats and bars as JSON, exit\n"
@@ -60,6 +61,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             o.headless = true;
         } else if (arg == "--autoplay") {
             o.autoplay = true;
+        } else if (arg == "--verbose") {
+            o.verbose = true;
         } else if (arg == "--data-dir") {
             if (!value(o.dataDir)) return std::nullopt;
         } else if (arg == "--scene") {

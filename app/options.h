@@ -22,6 +22,7 @@ struct Options {
     std::string log;
     /// Overrides the "Graphics" setting for this run.
     std::optional<GraphicsLevel> graphics;
+    bool verbose = false;  ///< debug lines on the console too
     bool help = false;
     /// `--song N`: the games play song N (from 1) of the Songs panel.
     std::optional<int> song;

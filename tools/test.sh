@@ -7,7 +7,10 @@ cd "$(dirname "$0")/.."
 bash tools/setup.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake --preset asan
+# The test build compiles bench/ too (the asan preset sets LA_BENCH), so a benchmark that no
+# longer builds fails here; listing them checks that the binary starts.
 cmake --build --preset asan -j "$jobs"
+build/asan/bench/benchmarks --benchmark_list_tests >/dev/null
 ctest --preset asan -j "$jobs"
 # Every game scene for a minute of autoplay under the sanitizers, and its determinism.
 bash tools/soak.sh --short

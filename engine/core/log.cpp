@@ -13,6 +13,7 @@ struct LogState {
     std::vector<Log::Line> lines;
     int errors = 0;
     int warnings = 0;
+    bool echoDebug = false;
     bool echoInfo = true;
     bool echoWarnings = true;
     std::FILE* file = nullptr;
@@ -28,6 +29,8 @@ LogState& State() {
 
 const char* Prefix(Log::Level level) {
     switch (level) {
+        case Log::Level::DEBUG:
+            return "debug: ";
         case Log::Level::WARNING:
             return "warning: ";
         case Log::Level::ERROR:
@@ -44,7 +47,9 @@ void Log::Write(Level level, std::string text) {
     std::lock_guard lock(s.mutex);
     if (level == Level::ERROR) ++s.errors;
     if (level == Level::WARNING) ++s.warnings;
-    bool echo = level == Level::INFO ? s.echoInfo : s.echoWarnings;
+    const bool echo = level == Level::DEBUG  ? s.echoDebug
+                      : level == Level::INFO ? s.echoInfo
+                                             : s.echoWarnings;
     if (echo) std::fprintf(stderr, "%s%s\n", Prefix(level), text.c_str());
     if (s.file) {
         // A full disk or /dev/full takes the line without a word: only the flush tells.
@@ -95,6 +100,11 @@ void Log::SetEcho(bool infoToStderr, bool warningsToStderr) {
     std::lock_guard lock(State().mutex);
     State().echoInfo = infoToStderr;
     State().echoWarnings = warningsToStderr;
+}
+
+void Log::SetEchoDebug(bool debugToStderr) {
+    std::lock_guard lock(State().mutex);
+    State().echoDebug = debugToStderr;
 }
 
 std::vector<Log::Line> Log::Lines() {

@@ -4,6 +4,7 @@
 #include <stb_truetype.h>
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -58,6 +59,7 @@ struct Font::Impl {
     std::string bytes;
     stbtt_fontinfo info{};
     float scale = 1;  // font units to ems
+    std::unordered_map<uint32_t, Glyph> glyphs;
 };
 
 Font::Font() : impl_(std::make_unique<Impl>()) {}
@@ -159,7 +161,7 @@ std::shared_ptr<const Font> Font::FromBytes(std::string bytes, const std::string
             g.uvMin = {pc.x0 / w, (hgt - pc.y1) / hgt};
             g.uvMax = {pc.x1 / w, (hgt - pc.y0) / hgt};
             g.advance = pc.xadvance / kBakeEm;
-            font->glyphs_[cp] = g;
+            impl.glyphs[cp] = g;
         }
     font->atlas_ = std::move(atlas);
     return font;
@@ -172,10 +174,11 @@ std::shared_ptr<const Font> Font::Default() {
 
 const Font::Glyph* Font::Find(uint32_t codepoint) const {
     if (codepoint < 32 || (codepoint >= 127 && codepoint < 160)) return nullptr;
-    auto it = glyphs_.find(codepoint);
-    if (it != glyphs_.end()) return &it->second;
-    it = glyphs_.find('?');
-    return it != glyphs_.end() ? &it->second : nullptr;
+    const auto& glyphs = impl_->glyphs;
+    auto it = glyphs.find(codepoint);
+    if (it != glyphs.end()) return &it->second;
+    it = glyphs.find('?');
+    return it != glyphs.end() ? &it->second : nullptr;
 }
 
 float Font::Kerning(uint32_t left, uint32_t right) const {

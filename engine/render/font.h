@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 
 #include "engine/math/vector.h"
 #include "engine/render/texture.h"
@@ -44,10 +43,9 @@ class Font {
     const std::shared_ptr<const Texture>& atlas() const { return atlas_; }
 
   private:
-    struct Impl;
+    struct Impl;  // the glyph table and the font file's data
     Font();
     std::unique_ptr<Impl> impl_;
-    std::unordered_map<uint32_t, Glyph> glyphs_;
     std::shared_ptr<const Texture> atlas_;
     float ascent_ = 0.8f, descent_ = -0.2f, lineGap_ = 0;
 };

@@ -6,7 +6,7 @@
 void AdManager::RequestAd(const std::string& adName) {
     std::shared_ptr<AdvertisingService> service = Advertising::Service();
     if (!service->IsReady(adName)) {
-        Log::Info("not ready");
+        Log::Debug("not ready");
         return;
     }
     isPlaying = true;
@@ -17,18 +17,19 @@ void AdManager::RequestAd(const std::string& adName) {
         else
             isPlaying = false;
     });
-    Log::Info("{}", adName);
+    // The placement's name alone, on purpose: it is the trace of a request shown.
+    Log::Debug("{}", adName);
 }
 
 void AdManager::ShowSkippableAd() {
     if (!GameData::adsOn) return;
     RequestAd("video");
-    Log::Info("AD TRIED");
+    Log::Debug("AD TRIED");
 }
 
 void AdManager::ShowAd() {
     RequestAd("rewardedVideo");
-    Log::Info("AD TRIED");
+    Log::Debug("AD TRIED");
 }
 
 void AdManager::ShowBanner() {

@@ -250,9 +250,11 @@ void GameManager::Update() {
     }
     Time::timeScale = 1;
     if (TimeIsUp()) {
-        Log::Info("{}", timeStart);
-        Log::Info("{}", timeLimit);
-        Log::Info("{}", timeStart + timeLimit);
+        // Bare numbers on purpose: a time-up is traced as the start, the limit and their sum,
+        // one a line, with nothing around them.
+        Log::Debug("{}", timeStart);
+        Log::Debug("{}", timeLimit);
+        Log::Debug("{}", timeStart + timeLimit);
         EndGame();
     }
 }

@@ -29,6 +29,8 @@ GameObject* ObjectPooler::SpawnFromPool(std::string_view tag, Vector3 position,
                                         Quaternion rotation) {
     auto it = poolDictionary.find(tag);
     if (it == poolDictionary.end()) {
+        // The empty quotes are the game's fixed line for a missing pool, whatever the tag:
+        // callers and tests look for exactly these characters.
         Log::Warning("Tag: \"\" isn't in dictionary");
         return nullptr;
     }

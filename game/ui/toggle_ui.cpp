@@ -21,7 +21,8 @@ void ToggleUI::UpdateUI() {
         return;
     }
     image->sprite = t->isOn() ? onSprite : offSprite;
-    Log::Info("{} (Image)", image->gameObject()->name);
+    // The image's name with its type, as the toggle has always traced it.
+    Log::Debug("{} (Image)", image->gameObject()->name);
 }
 
 void SongModeToggleUI::Start() {

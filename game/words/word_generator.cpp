@@ -75,6 +75,7 @@ std::string RealWordGenerator::GetRandomLetter() {
 }
 
 void RealWordGenerator::Update() {
-    if (Input::GetKeyDown(KeyCode::A)) Log::Info("{}", GenerateWord());
+    // Debug keys: A logs a word, bare; D lengthens the words without the usual cap.
+    if (Input::GetKeyDown(KeyCode::A)) Log::Debug("{}", GenerateWord());
     if (Input::GetKeyDown(KeyCode::D) && gm) gm->currentWordLength += 1;
 }

@@ -56,7 +56,8 @@ void Card::RefreshMaterial() {
         GameManager::hitsNeeded > 0
             ? Mathf::Clamp01(static_cast<float>(hits) / static_cast<float>(GameManager::hitsNeeded))
             : 1.0f;
-    Log::Info("{}", ratio);
+    // A bare number on purpose: the card's trace is its ratio alone.
+    Log::Debug("{}", ratio);
     SetAlpha(1 - ratio);
 }
 

@@ -169,6 +169,6 @@ Sequence CardManager::IntervalSequence() {
     while (capSpawnTime > capSpawnLimit) {
         co_await Seconds(capFluxTime);
         capSpawnTime = NextCapSpawnTime();
-        Log::Info("Cap Spawn Time: {}", capSpawnTime);
+        Log::Debug("Cap Spawn Time: {}", capSpawnTime);
     }
 }

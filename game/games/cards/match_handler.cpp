@@ -55,5 +55,5 @@ Sequence MatchHandler::CheckMatch() {
     ResetCurrentCards();
     for (const Ref<Card>& card : {one, two})
         if (Card* c = card.get()) c->Deactivate();
-    Log::Info("MATCHED");
+    Log::Debug("MATCHED");
 }

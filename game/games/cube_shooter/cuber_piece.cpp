@@ -14,7 +14,7 @@ void CuberPiece::AddForce(float amnt, Vector3 pos) {
     if (!body) return;
     body->isKinematic = false;
     body->AddForceAtPosition(Vector3(0, 0, 1) * amnt, pos);
-    Log::Info("CuberPiece: pushed at ({}, {}, {})", pos.x, pos.y, pos.z);
+    Log::Debug("CuberPiece: pushed at ({}, {}, {})", pos.x, pos.y, pos.z);
 }
 
 void CuberPiece::ResetPosition() {

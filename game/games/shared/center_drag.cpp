@@ -61,9 +61,9 @@ void CenterDrag::Start() {
     maxX = high.x;
     maxY = high.y;
     screenRatioX = RatioOrZero(static_cast<float>(Screen::width()), maxX - minX);
-    Log::Info("CenterDrag: screenRatioX {}", screenRatioX);
+    Log::Debug("CenterDrag: screenRatioX {}", screenRatioX);
     screenRatioY = RatioOrZero(static_cast<float>(Screen::height()), maxY - minY);
-    Log::Info("CenterDrag: screenRatioY {}", screenRatioY);
+    Log::Debug("CenterDrag: screenRatioY {}", screenRatioY);
 }
 
 void CenterDrag::Update() {
@@ -113,7 +113,7 @@ void CenterDrag::GetTargetedInput() {
         return;
     }
     AimAt(world);
-    Log::Info("CenterDrag: touch ({}, {}, {})", touchPosition.x, touchPosition.y, touchPosition.z);
+    Log::Debug("CenterDrag: touch ({}, {}, {})", touchPosition.x, touchPosition.y, touchPosition.z);
 }
 
 void CenterDrag::GetPlatformInput() {

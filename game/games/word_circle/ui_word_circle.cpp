@@ -153,7 +153,8 @@ void UIWordCircle::Update() {
     if (Input::touchCount() == 0 && Input::GetMouseButtonDown(0)) Tap();
     if (Input::GetKeyDown(KeyCode::U)) {
         LoadNewWord();
-        Log::Info("{}", transform()->localEulerAngles().z);
+        // The debug key's line is the circle's bare z rotation.
+        Log::Debug("{}", transform()->localEulerAngles().z);
     }
     RotateCircle();
     RefreshFill();

@@ -19,7 +19,7 @@ TEST_F(AdvertsTest, RequestShowsReadyPlacementsAndLogsInOrder) {
     EXPECT_TRUE(AdManager::isPlaying) << "until the result comes back";
     EXPECT_EQ(ads->shown, std::vector<std::string>{"rewardedVideo"});
     am->ShowSkippableAd();  // "video" is not ready
-    EXPECT_EQ(InfoLines(),
+    EXPECT_EQ(DebugLines(),
               (std::vector<std::string>{"rewardedVideo", "AD TRIED", "not ready", "AD TRIED"}));
     ads->Complete(AdShowResult::SKIPPED);
     EXPECT_FALSE(AdManager::isPlaying);
@@ -40,10 +40,10 @@ TEST_F(AdvertsTest, SwitchedOffAdvertsSkipAllButTheRewardedPlacement) {
     Log::Clear();
     am->ShowSkippableAd();
     am->ShowBanner();
-    EXPECT_TRUE(InfoLines().empty()) << "no request and no log line";
+    EXPECT_TRUE(DebugLines().empty()) << "no request and no log line";
     am->ShowAd();
     EXPECT_EQ(ads->shown, (std::vector<std::string>{"banner", "rewardedVideo"}));
-    EXPECT_EQ(InfoLines(), (std::vector<std::string>{"rewardedVideo", "AD TRIED"}));
+    EXPECT_EQ(DebugLines(), (std::vector<std::string>{"rewardedVideo", "AD TRIED"}));
 }
 
 TEST_F(AdvertsTest, ResultAfterTheManagerIsGoneStillClearsThePlayingFlag) {

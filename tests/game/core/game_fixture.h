@@ -72,13 +72,16 @@ class GameTest : public ::testing::Test {
         ASSERT_TRUE(engine.LoadFirstScene(name));
     }
     std::string SavePath() const { return (dir / "playerInfo.dat").string(); }
-    /// The info lines written so far, in order.
-    static std::vector<std::string> InfoLines() {
+    /// The lines of one level written so far, in order.
+    static std::vector<std::string> LinesAt(Log::Level level) {
         std::vector<std::string> out;
         for (const Log::Line& l : Log::Lines())
-            if (l.level == Log::Level::INFO) out.push_back(l.text);
+            if (l.level == level) out.push_back(l.text);
         return out;
     }
+    static std::vector<std::string> InfoLines() { return LinesAt(Log::Level::INFO); }
+    /// The game's own trace (advert requests, timer values, touches).
+    static std::vector<std::string> DebugLines() { return LinesAt(Log::Level::DEBUG); }
 
     Engine engine;
     std::filesystem::path dir;

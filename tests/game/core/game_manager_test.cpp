@@ -253,7 +253,7 @@ TEST_F(GameRulesTest, RunningOutOfTimeEndsTheGameOnce) {
     EXPECT_TRUE(gm->gameOver->activeSelf());
     EXPECT_EQ(Time::timeScale, 0);
     // The three numbers, then the advert lines of the first game over.
-    std::vector<std::string> lines = InfoLines();
+    std::vector<std::string> lines = DebugLines();
     ASSERT_GE(lines.size(), 3u);
     float start = GameManager::timeStart, limit = GameManager::timeLimit;
     EXPECT_EQ(lines[0], fmt::format("{}", start));

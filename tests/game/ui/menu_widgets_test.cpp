@@ -106,7 +106,7 @@ TEST_F(MenuWidgetsTest, ToggleUIShowsItsStatesPicture) {
     Frames(1);
     EXPECT_EQ(ui->toggle.get(), toggle) << "found before the first frame";
     EXPECT_EQ(o->GetComponent<Image>()->sprite, on);
-    EXPECT_EQ(InfoLines().back(), "Music (Image)");
+    EXPECT_EQ(DebugLines().back(), "Music (Image)");
     toggle->SetIsOn(false);
     ui->UpdateUI();
     EXPECT_EQ(o->GetComponent<Image>()->sprite, off);

@@ -331,5 +331,5 @@ TEST_F(WordCircleTest, LayingOutTheRingWritesNothingToTheLog) {
     ring->LoadWord("cat");
     ring->RemoveNextLetter();
     Frames(2);
-    EXPECT_TRUE(InfoLines().empty());
+    EXPECT_TRUE(Log::Lines().empty());
 }
