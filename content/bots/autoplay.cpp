@@ -165,10 +165,11 @@ void AutoplayBot::InGame() {
             gameOverCounted_ = true;
             ++gamesOverSeen_;
             framesOnScreen_ = 0;
-            // One line a game, for tools/game_lengths.py: how long it lasted and what it scored.
-            Log::Info("Autoplay: {} over after {:.2f} s, score {}",
-                      SceneManager::GetActiveScene().name, Time::time - gameStart_,
-                      GameManager::currentScore);
+            // One debug line a game, for tools/game_lengths.py (it reads the log file): how long it
+            // lasted and what it scored.
+            Log::Debug("Autoplay: {} over after {:.2f} s, score {}",
+                       SceneManager::GetActiveScene().name, Time::time - gameStart_,
+                       GameManager::currentScore);
         }
         if (framesOnScreen_ <= 2 * thinkFrames) return;
         const bool home = gamesOverSeen_ % 3 == 0;
