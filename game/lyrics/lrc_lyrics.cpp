@@ -5,25 +5,9 @@
 #include <charconv>
 #include <optional>
 
-namespace {
+#include "game/words/utf8.h"
 
-bool ValidUtf8(std::string_view s) {
-    size_t i = 0;
-    while (i < s.size()) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        const int more = c < 0x80           ? 0
-                         : (c >> 5) == 0x6  ? 1
-                         : (c >> 4) == 0xe  ? 2
-                         : (c >> 3) == 0x1e ? 3
-                                            : -1;
-        // A lead byte of 0xc0 or 0xc1 could only start an over-long form.
-        if (more < 0 || c == 0xc0 || c == 0xc1 || i + size_t(more) >= s.size()) return false;
-        for (int k = 1; k <= more; ++k)
-            if ((static_cast<unsigned char>(s[i + size_t(k)]) & 0xc0) != 0x80) return false;
-        i += size_t(more) + 1;
-    }
-    return true;
-}
+namespace {
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))

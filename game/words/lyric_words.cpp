@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <set>
 
+#include "game/words/utf8.h"
+
 namespace {
 
 // Words too common to be worth spelling.
@@ -38,26 +40,6 @@ std::string_view Fold(uint32_t cp) {
     return "";
 }
 
-// The next code point of `s` at `i` (advanced past it), or nothing for bytes that are not
-// UTF-8.
-std::optional<uint32_t> Next(std::string_view s, size_t& i) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    const int more = c < 0x80           ? 0
-                     : (c >> 5) == 0x6  ? 1
-                     : (c >> 4) == 0xe  ? 2
-                     : (c >> 3) == 0x1e ? 3
-                                        : -1;
-    if (more < 0 || i + size_t(more) >= s.size() + (more == 0 ? 1 : 0)) return std::nullopt;
-    uint32_t cp = more == 0 ? c : c & (0x3f >> more);
-    for (int k = 1; k <= more; ++k) {
-        const auto b = static_cast<unsigned char>(s[i + size_t(k)]);
-        if ((b & 0xc0) != 0x80) return std::nullopt;
-        cp = (cp << 6) | (b & 0x3f);
-    }
-    i += size_t(more) + 1;
-    return cp;
-}
-
 bool Punctuation(char c) {
     return std::string_view(".,;:!?\"'()[]{}-").find(c) != std::string_view::npos;
 }
@@ -72,7 +54,7 @@ std::optional<std::string> SpellingOf(std::string_view word) {
     if (word.empty()) return std::nullopt;
     std::string out;
     for (size_t i = 0; i < word.size();) {
-        const std::optional<uint32_t> cp = Next(word, i);
+        const std::optional<uint32_t> cp = NextCodePoint(word, i);
         if (!cp) return std::nullopt;
         if (*cp < 0x80) {
             if (!std::isalpha(static_cast<int>(*cp))) return std::nullopt;
