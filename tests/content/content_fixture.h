@@ -11,6 +11,7 @@
 #include "engine/core/transform.h"
 #include "engine/input/input_module.h"
 #include "engine/platform/files.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/core/user_data.h"
 #include "game/music/music_randomizer.h"
@@ -39,6 +40,16 @@ class ContentTest : public GameTest {
     static std::string PanelText(const char* path) {
         Transform* card = GameObject::Find("Game Over Panel")->transform()->Find("Card");
         return card->Find(path)->gameObject()->GetComponent<Text>()->text;
+    }
+
+    /// Taps the middle of the Home screen's element at `path` and lets two frames run.
+    void PressOnHome(const char* path) {
+        GameObject* root = GameObject::Find("Home Screen");
+        ASSERT_NE(root, nullptr);
+        Transform* t = root->transform()->Find(path);
+        ASSERT_NE(t, nullptr) << path;
+        input->QueueTap(t->gameObject()->GetComponent<RectTransform>()->ScreenRect().center());
+        Frames(2);
     }
 
     InputModule* input = nullptr;

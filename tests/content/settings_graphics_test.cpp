@@ -13,14 +13,6 @@ namespace {
 
 class SettingsGraphicsTest : public ContentTest {
   protected:
-    void Press(const char* path) {
-        GameObject* root = GameObject::Find("Home Screen");
-        ASSERT_NE(root, nullptr);
-        Transform* t = root->transform()->Find(path);
-        ASSERT_NE(t, nullptr) << path;
-        input->QueueTap(t->gameObject()->GetComponent<RectTransform>()->ScreenRect().center());
-        Frames(2);
-    }
     std::string Readout() {
         return GameObject::Find("Graphics Card")
             ->transform()
@@ -44,7 +36,7 @@ class SettingsGraphicsTest : public ContentTest {
 TEST_F(SettingsGraphicsTest, AButtonStoresItsLevelAndTheRendererDrawsAtIt) {
     ASSERT_TRUE(Load("Home"));
     Frames(2);
-    Press("Hub Panel/Settings Button");
+    PressOnHome("Hub Panel/Settings Button");
     auto* render = engine.GetModule<RenderModule>();
     ASSERT_NE(render, nullptr);
     EXPECT_EQ(Readout(), "Auto: High");  // offscreen, Auto draws the pictures at High
@@ -54,7 +46,7 @@ TEST_F(SettingsGraphicsTest, AButtonStoresItsLevelAndTheRendererDrawsAtIt) {
         {"High Button", GraphicsLevel::HIGH, "High"},
         {"Auto Button", GraphicsLevel::AUTO, "Auto: High"}};
     for (const auto& [button, level, shown] : cases) {
-        Press((std::string("Settings Panel/Graphics Card/") + button).c_str());
+        PressOnHome((std::string("Settings Panel/Graphics Card/") + button).c_str());
         EXPECT_EQ(render->graphicsLevel(), level) << button;
         EXPECT_EQ(SettingsStore::GetString(graphics_setting::kKey), GraphicsLevelName(level));
         EXPECT_EQ(graphics_setting::Read(), level);

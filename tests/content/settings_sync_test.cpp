@@ -16,14 +16,6 @@ namespace {
 
 class SettingsSyncTest : public ContentTest {
   protected:
-    void Press(const char* path) {
-        GameObject* root = GameObject::Find("Home Screen");
-        ASSERT_NE(root, nullptr);
-        Transform* t = root->transform()->Find(path);
-        ASSERT_NE(t, nullptr) << path;
-        input->QueueTap(t->gameObject()->GetComponent<RectTransform>()->ScreenRect().center());
-        Frames(2);
-    }
     Text* Readout() {
         return GameObject::Find("Sync Card")
             ->transform()
@@ -38,12 +30,12 @@ class SettingsSyncTest : public ContentTest {
 TEST_F(SettingsSyncTest, TapsAlongAndStoresTheMedianOffset) {
     ASSERT_TRUE(Load("Home"));
     Frames(2);
-    Press("Hub Panel/Settings Button");
+    PressOnHome("Hub Panel/Settings Button");
     GameObject* card = GameObject::Find("Sync Card");
     ASSERT_NE(card, nullptr);
     auto* sync = card->GetComponent<SyncCalibrator>();
     EXPECT_EQ(Readout()->text, "0 ms");
-    Press("Settings Panel/Sync Card/Start Button");
+    PressOnHome("Settings Panel/Sync Card/Start Button");
 
     double click = -1;
     for (int f = 0; f < 60 * 12 && sync->state() != SyncCalibrator::State::IDLE; ++f) {
@@ -63,14 +55,14 @@ TEST_F(SettingsSyncTest, TapsAlongAndStoresTheMedianOffset) {
     EXPECT_EQ(Readout()->text, fmt::format("{:.0f} ms", stored));
     EXPECT_TRUE(Log::Contains("Sync: the offset is now"));
 
-    Press("Settings Panel/Sync Card/Start Button");
+    PressOnHome("Settings Panel/Sync Card/Start Button");
     for (int f = 0; f < 60 * 12 && sync->state() != SyncCalibrator::State::IDLE; ++f)
         Frames(1);
     EXPECT_TRUE(Log::Contains("Sync: only 0 of 8 clicks had a tap"));
     EXPECT_FLOAT_EQ(SettingsStore::GetFloat(sync_calibration::kOffsetKey, -1), stored);
     EXPECT_EQ(Readout()->text, fmt::format("{:.0f} ms (try again)", stored));
 
-    Press("Settings Panel/Sync Card/Reset Button");
+    PressOnHome("Settings Panel/Sync Card/Reset Button");
     EXPECT_FALSE(SettingsStore::HasKey(sync_calibration::kOffsetKey));
     EXPECT_EQ(Readout()->text, "0 ms");
     EXPECT_EQ(Log::ErrorCount(), 0);

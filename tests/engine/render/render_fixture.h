@@ -8,9 +8,21 @@
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/render_module.h"
 #include "engine/render/screen.h"
 #include "tests/engine/core/recorder.h"
+
+/// A quad of `color` at `position`, unlit unless asked.
+inline MeshRenderer* Quad(Vector3 position, Vector3 scale, Color color, bool lit = false) {
+    GameObject* o = CreatePrimitive(PrimitiveType::QUAD, "Quad");
+    o->transform()->localPosition = position;
+    o->transform()->localScale = scale;
+    auto* r = o->GetComponent<MeshRenderer>();
+    r->material.color = color;
+    r->material.lit = lit;
+    return r;
+}
 
 /// An engine with an offscreen renderer that draws every frame into a small screen, and a
 /// camera at the origin looking along +z.

@@ -9,16 +9,6 @@
 
 namespace {
 
-MeshRenderer* Quad(Vector3 position, Vector3 scale, Color color, bool lit = false) {
-    GameObject* o = CreatePrimitive(PrimitiveType::QUAD, "Quad");
-    o->transform()->localPosition = position;
-    o->transform()->localScale = scale;
-    auto* r = o->GetComponent<MeshRenderer>();
-    r->material.color = color;
-    r->material.lit = lit;
-    return r;
-}
-
 TextMesh* Label(const std::string& text, Vector3 position, Color color) {
     GameObject* o = GameObject::Create("Label");
     o->transform()->localPosition = position;

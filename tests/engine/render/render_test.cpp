@@ -12,16 +12,6 @@
 
 namespace {
 
-MeshRenderer* Quad(Vector3 position, Vector3 scale, Color color, bool lit = false) {
-    GameObject* o = CreatePrimitive(PrimitiveType::QUAD, "Quad");
-    o->transform()->localPosition = position;
-    o->transform()->localScale = scale;
-    auto* r = o->GetComponent<MeshRenderer>();
-    r->material.color = color;
-    r->material.lit = lit;
-    return r;
-}
-
 std::string TempPath(const std::string& name) {
     return (std::filesystem::temp_directory_path() / ("la_render_" + name)).string();
 }
