@@ -51,7 +51,7 @@ void DressPanel(GameObject* panel, const std::string& /*placementId*/) {
     const Color ink{0.96f, 0.94f, 1, 1};
     Label(Child(panel, "Title", {0.08f, 0.56f}, {0.92f, 0.72f}), "Lyric Arcade", 72, ink);
     Label(Child(panel, "Message", {0.08f, 0.38f}, {0.92f, 0.54f}),
-          "Eight games, one song at a time.\nThanks for playing!", 34, ink);
+          "Nine games, one song at a time.\nThanks for playing!", 34, ink);
 
     GameObject* countdown = Child(panel, "Countdown", {0.08f, 0.08f}, {0.92f, 0.16f});
     auto* timer = countdown->AddComponent<HouseAdvertCountdown>();
