@@ -175,8 +175,7 @@ void SongAdder::Update() {
         std::vector<std::string>(refused.begin() + std::ptrdiff_t(notKeptTold), refused.end()));
     notKeptTold = refused.size();
     if (!title.empty())
-        text->text = "Not kept: the browser's storage did not take " + title +
-                     "; it plays until the page is closed";
+        text->text = "Not kept by the browser: " + title + " plays until the page is closed";
 }
 
 void AddPlayerSongControls(GameObject* songsPanel) {
@@ -234,7 +233,7 @@ void AddPlayerSongControls(GameObject* songsPanel) {
         adder->note = note->gameObject()->GetComponent<Text>();
     if (BrowserSongs::Available()) {
         Button* add = look::MakeButton(songsPanel, "Add Song Button", "Add a song", {1, 0.09f},
-                                       {180, 100}, {-110, 0}, look::kSecondary, 28, look::kInkDark);
+                                       {180, 100}, {-110, 0}, look::kSecondary, 26, look::kInkDark);
         add->onClick.AddListener(adder, &SongAdder::Open);
     } else {
         GameObject* how = look::Box(songsPanel, "Add Song Note", {1, 0.09f}, {190, 110}, {-110, 0});

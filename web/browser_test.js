@@ -31,6 +31,7 @@ const SONGS_ADD = [0.853, 0.91];
 const songRowY = (i) => 1 - (0.68 - 0.118 * i);
 const songRowBadge = (i) => [0.113, songRowY(i)];
 const songRowPlay = (i) => [0.739, songRowY(i)];
+const songRowRemove = (i) => [0.541, 1 - (0.68 - 0.118 * i - 32 / 1334)];
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 let failures = 0;
@@ -46,8 +47,11 @@ function check(ok, what) {
 }
 
 // The console lines that are the browser's own notes on a page that works.
+// A touch near the bottom edge of the emulated phone (where the Back and Add a song buttons
+// are) starts uncancelable there; the page gets it all the same.
 const harmless = [/GPU stall due to ReadPixels/, /ScriptProcessorNode is deprecated/,
-                  /AudioContext was not allowed to start/];
+                  /AudioContext was not allowed to start/,
+                  /Ignored attempt to cancel a touchstart event with cancelable=false/];
 
 function watch(page, log) {
   page.on('console', (m) => {
@@ -295,14 +299,33 @@ async function songPickerChecks(browser, url) {
     check(stored.includes('Picked Drums.wav') && stored.includes('Picked Drums.lrc'),
           `the song and its lyrics are kept (${stored.filter((n) => n[0] !== '.').join(', ')})`);
     await shot(page, '12-songs-after-reload.png');
+    // A save's copy writes none of the song's files again.
+    const rewritten = await page.evaluate(async () => {
+      let large = 0;
+      const put = IDBObjectStore.prototype.put;
+      IDBObjectStore.prototype.put = function (value, key) {
+        if (value && value.contents && value.contents.length > 65536) ++large;
+        return put.call(this, value, key);
+      };
+      Module.ccall('la_web_report', 'number', ['string', 'number'], ['/data/probe.json', 0]);
+      await new Promise((resolve) => setTimeout(resolve, 300));
+      await Module.laStorageSettled();
+      IDBObjectStore.prototype.put = put;
+      return large;
+    });
+    check(rewritten === 0, `a save's copy writes no song file again (${rewritten} large writes)`);
     await tap(page, songRowPlay(3));
     const game = await waitFor(page, 'a game with the added song',
                                (r) => r.scene !== 'Home' && r.scene !== 'BasicMainMenu' && r.frames > 0, 30);
+    const heard = () => page.evaluate(() => Module.SDL2.audioContext.currentTime);
+    const soundFrom = await heard();
     await sleep(2000);
     const playing = await report(page);
-    check(game && playing && playing.scene === game.scene && playing.dspSeconds > game.dspSeconds,
-          `the song's row plays a game with it (${game && game.scene}, ` +
-          `${playing && (playing.dspSeconds - game.dspSeconds).toFixed(1)} s of sound)`);
+    const sound = (await heard()) - soundFrom;
+    check(game && playing && playing.scene === game.scene && playing.frames > game.frames &&
+          sound > 1 && errorsIn(log).length === 0,
+          `the song's row plays a game with it (${game && game.scene}, ${sound.toFixed(1)} s ` +
+          'of sound, no errors)');
     await shot(page, '13-game-with-added-song.png');
 
     // A storage with no room for another song.
@@ -335,6 +358,17 @@ async function songPickerChecks(browser, url) {
     check(JSON.stringify(after) === JSON.stringify(kept),
           `a refused song changes nothing stored (${after.join(', ')})`);
     check(errorsIn(log).length === 1, `no other console errors (${errorsIn(log).join(' | ')})`);
+
+    // Removed on the panel: gone from the storage too.
+    check(await openSongsPanel(page, url), 'the Songs panel opens to remove the song');
+    await tap(page, songRowRemove(3));
+    await sleep(500);
+    await page.evaluate(() => Module.laStorageSettled());
+    await page.goto(url);
+    await waitFor(page, 'the title', (r) => r.scene === 'BasicMainMenu', 60);
+    const left = await page.evaluate(() => Module.FS.readdir('/data/songs/analysed')
+      .concat(Module.FS.readdir('/data/songs')).filter((n) => /\.(wav|song|lrc)$/.test(n)));
+    check(left.length === 0, `a removed song is gone after a reload (${left.join(', ') || 'nothing left'})`);
   } finally {
     await context.close();
     fs.rmSync(files, { recursive: true, force: true });

@@ -22,8 +22,23 @@ function laPickerRefuse(line) {
   Module['ccall']('la_web_song_refused', null, ['string'], [line]);
 }
 
-function laPickerHand(path) {
+// Hands a file ready in the page's file system to the program, which takes it (and a lyric
+// file beside it) within two frames; it is removed a few frames later.
+function laPickerHand(path, beside) {
   Module['ccall']('la_web_song_picked', null, ['string'], [path]);
+  var frames = 10;
+  function step() {
+    if (--frames > 0) {
+      requestAnimationFrame(step);
+      return;
+    }
+    [path].concat(beside || []).forEach(function (p) {
+      try {
+        FS.unlink(p);
+      } catch (e) { /* gone already */ }
+    });
+  }
+  requestAnimationFrame(step);
 }
 
 function laPickerStem(name) {
@@ -164,10 +179,11 @@ function laPickerSong(file, lyrics) {
   }).then(function (wav) {
     var stem = laPickerSafe(laPickerStem(name));
     var path = laPicker.folder + '/' + stem + '.wav';
+    var lyricsPath = laPicker.folder + '/' + stem + '.lrc';
     FS.writeFile(path, wav, { canOwn: true });
     // The program copies a song's lyric file that lies beside it.
-    if (lyrics) FS.writeFile(laPicker.folder + '/' + stem + '.lrc', lyrics);
-    laPickerHand(path);
+    if (lyrics) FS.writeFile(lyricsPath, lyrics);
+    laPickerHand(path, lyrics ? [lyricsPath] : []);
   }).catch(function (e) {
     laPickerRefuse(e && e.refusal ? e.refusal : name + ' cannot be read (' + e + ')');
   });
@@ -181,14 +197,7 @@ function laPickerLyrics(file) {
 
 // The files of one pick, a song at a time (each holds its decoded samples while it is made).
 function laPickerTake(files) {
-  // The last pick's files are in the program's songs by now.
-  try {
-    FS.readdir(laPicker.folder).forEach(function (n) {
-      if (n !== '.' && n !== '..') FS.unlink(laPicker.folder + '/' + n);
-    });
-  } catch (e) {
-    FS.mkdirTree(laPicker.folder);
-  }
+  FS.mkdirTree(laPicker.folder);
   var songs = files.filter(function (f) { return !laPickerIsLyrics(f.name); });
   var stems = songs.map(function (f) { return laPickerStem(f.name); });
   var lyrics = songs.map(function () { return null; });
