@@ -189,7 +189,9 @@ function laPickerSong(file, lyrics) {
   });
 }
 
+// As the program reads lyric files: 4 MB at most.
 function laPickerLyrics(file) {
+  if (file.size > 4 * 1048576) return Promise.reject(new Error('larger than 4 MB'));
   return laPickerRead(file).then(function (data) {
     return new Uint8Array(data);
   });
