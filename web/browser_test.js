@@ -247,10 +247,11 @@ async function pickSongs(page, files) {
 
 // The player's own songs, through the page's file picker, in a storage of its own: a song and
 // its lyrics picked (an MP3 where Debian's lame is at hand to make one, else a WAV), decoded
-// by the browser and added; a file that is not sound refused with one line; the song on the
-// Songs panel after a reload, with its lyrics, and a game played with it; then a song the
-// browser's storage refuses: one "Storage:" line, and after a reload everything stored before
-// is as it was and the refused song is not there.
+// by the browser and added; files that are not sound, damaged or too long refused with a line
+// each; the song on the Songs panel after a reload, with its lyrics, a save that writes none
+// of it again, and a game played with it; a song the browser's storage refuses: one
+// "Storage:" line, and after a reload everything stored before is as it was and the refused
+// song is not there; a song removed on the panel gone from the storage.
 async function songPickerChecks(browser, url) {
   const files = fs.mkdtempSync(path.join(os.tmpdir(), 'lyric-arcade-songs-'));
   const context = await browser.createBrowserContext();
@@ -266,7 +267,17 @@ async function songPickerChecks(browser, url) {
     if (lame.status === 0) song = path.join(files, 'Picked Drums.mp3');
     else console.log('  no lame: the picker test picks a WAV, not an MP3');
     fs.writeFileSync(path.join(files, 'Picked Drums.lrc'), '[00:01.00]Drums that I picked\n');
+    // Files the page refuses, each with its line.
+    const refusals = [
+      ['notes.mp3', /notes\.mp3 is not a sound file the browser can read/],
+      ['broken.wav', /broken\.wav is damaged/],
+      ['long.wav', /long\.wav is longer than 15 minutes/],
+    ];
     fs.writeFileSync(path.join(files, 'notes.mp3'), 'these are not sounds at all\n');
+    fs.writeFileSync(path.join(files, 'broken.wav'),
+                     Buffer.concat([Buffer.from('RIFF\xff\xff\x00\x00WAVEfmt ', 'latin1'),
+                                    Buffer.alloc(4000, 0xa7)]));
+    fs.writeFileSync(path.join(files, 'long.wav'), drumWav(60, 15 * 60 + 5, 8000));
     fs.writeFileSync(path.join(files, 'Second.wav'), drumWav(90, 20, 22050));
 
     check(await openSongsPanel(page, url), 'the Songs panel opens');
@@ -284,9 +295,12 @@ async function songPickerChecks(browser, url) {
     const refusedFrom = log.length;
     await tap(page, HUB_SONGS);
     await sleep(800);
-    await pickSongs(page, [path.join(files, 'notes.mp3')]);
-    const refused = await lineAfter(log, refusedFrom, /^warning: Songs: notes\.mp3 /, 30);
-    check(refused && /is not a sound file/.test(refused), `a file that is not sound is refused (${refused})`);
+    await pickSongs(page, refusals.map(([name]) => path.join(files, name)));
+    for (const [name, re] of refusals) {
+      const line = await lineAfter(log, refusedFrom, re, 30);
+      check(line !== null, `${name} is refused with one line (${line})`);
+    }
+    check(!log.slice(refusedFrom).some((l) => /^Songs: added/.test(l.text)), 'none of them is added');
     await sleep(300);
     await shot(page, '11-song-refused.png');
 
