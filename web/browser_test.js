@@ -2,7 +2,8 @@
 //   node web/browser_test.js [PAGE_DIR] [SHOT_DIR]     (tools/web.sh --test runs it)
 // The page loads without console errors, the title is drawn, taps reach the hub and start the
 // word circle, a played game's high score survives a reload, a failed copy to the browser's
-// storage logs one line and loses nothing, and two tabs on one storage keep the best of both. Screenshots go to SHOT_DIR; the frame
+// storage logs one line and loses nothing, and two tabs on one storage keep the best of both;
+// the player's own songs come in through the page's file picker. Screenshots go to SHOT_DIR; the frame
 // figures are printed at the end.
 'use strict';
 const fs = require('fs');
