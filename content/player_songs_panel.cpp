@@ -7,16 +7,20 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_settings.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/browser_songs.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
+#include "engine/platform/browser_storage.h"
+#include "engine/platform/files.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/music/player_songs.h"
+#include "game/music/song_file_analysis.h"
 #include "game/music/sync_calibration.h"
 #include "game/music/tap_tempo.h"
 
@@ -24,6 +28,8 @@ namespace content {
 
 void PlayerSongRemover::Remove() {
     if (PlayerSongs::Remove(id)) Log::Info("Songs: removed song {}", id);
+    // The browser's storage forgets the files too (a removal writes nothing that would say so).
+    BrowserStorage::FlushSoon(PlayerSongs::Folder());
     library::ReloadPlayerSongs();
     SceneManager::LoadScene(SceneManager::GetActiveScene().name);
 }
@@ -37,6 +43,20 @@ constexpr float kRowStep = 0.118f;
 constexpr float kLowestRowY = 0.2f;  // above the Back button
 // A grid that holds at least this share of the tracked beats is steady.
 constexpr double kSteadyFit = 0.8;
+
+// How many of the files the browser's storage refused the Songs panel has told of, over the
+// run (the panel is built again with Home).
+size_t notKeptTold = 0;
+
+// The title of the listed song that the browser's storage refused a file of, else empty.
+std::string NotKeptTitle(const std::vector<std::string>& refused) {
+    for (const PlayerSongs::Song& s : PlayerSongs::List())
+        for (const std::string& path : refused)
+            if (path == PlayerSongs::AudioPath(s) ||
+                path == Files::Join(PlayerSongs::AnalysedFolder(), s.id + ".song"))
+                return s.title;
+    return {};
+}
 
 // More rows than the panel holds at full size are drawn smaller and closer, so that every song
 // stays on the screen and can be played.
@@ -134,6 +154,30 @@ void PlayerSongTapper::Update() {
     SceneManager::LoadScene(SceneManager::GetActiveScene().name);
 }
 
+void SongAdder::Open() {
+    BrowserSongs::Open(PlayerSongs::kMaxFileBytes, kMaxSongSeconds);
+}
+
+void SongAdder::Update() {
+    Text* text = note.get();
+    if (!text) return;
+    for (std::string& line : BrowserSongs::TakeRefusals()) {
+        text->text = "Not added: " + line;
+        PlayerSongs::LastRefusal() = std::move(line);
+    }
+    if (const std::string& reading = BrowserSongs::Reading(); reading != reading_) {
+        reading_ = reading;
+        if (!reading.empty()) text->text = "Reading " + reading + "\xE2\x80\xA6";
+    }
+    const std::vector<std::string>& refused = BrowserStorage::NotKept();
+    if (refused.size() <= notKeptTold) return;
+    const std::string title = NotKeptTitle(
+        std::vector<std::string>(refused.begin() + std::ptrdiff_t(notKeptTold), refused.end()));
+    notKeptTold = refused.size();
+    if (!title.empty())
+        text->text = "Not kept by the browser: " + title + " plays until the page is closed";
+}
+
 void AddPlayerSongControls(GameObject* songsPanel) {
     Transform* panel = songsPanel->transform();
     const size_t count = library::Songs().size();
@@ -182,6 +226,19 @@ void AddPlayerSongControls(GameObject* songsPanel) {
         twice->onClick.AddListener(tempo, &PlayerSongTempo::Double);
     }
     FitSongRows(panel, int(count) + 1);
+
+    // Beside the Back button: the browser's picker, or how to add a song elsewhere.
+    auto* adder = songsPanel->AddComponent<SongAdder>();
+    if (Transform* note = panel->Find("Note"))
+        adder->note = note->gameObject()->GetComponent<Text>();
+    if (BrowserSongs::Available()) {
+        Button* add = look::MakeButton(songsPanel, "Add Song Button", "Add a song", {1, 0.09f},
+                                       {180, 100}, {-110, 0}, look::kSecondary, 26, look::kInkDark);
+        add->onClick.AddListener(adder, &SongAdder::Open);
+    } else {
+        GameObject* how = look::Box(songsPanel, "Add Song Note", {1, 0.09f}, {190, 110}, {-110, 0});
+        look::Label(how, "Drop a song on the window, or put it in songs/", 20, look::kInkSoft);
+    }
 
     // The note under the heading: why the last song was refused, or how to add one.
     if (Transform* note = panel->Find("Note"))

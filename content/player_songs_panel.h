@@ -52,9 +52,24 @@ class PlayerSongTapper : public Component {
     std::vector<double> taps_;
 };
 
+/// The Songs panel's way in for a new song. In the browser the panel's "Add a song" button
+/// opens the browser's file picker (`Open`), and the panel's note follows the picked files:
+/// which one the browser is reading, why one was refused, and a song the browser's storage did
+/// not keep. Elsewhere the same place says how to add one (drop it on the window, or put it in
+/// the songs folder).
+class SongAdder : public Component {
+  public:
+    Ref<Text> note;
+    void Open();
+    void Update() override;
+
+  private:
+    std::string reading_;
+};
+
 /// The player's songs on Home's Songs panel: each of their rows shows how well the grid fits
 /// and gets buttons to halve or double the tempo and to remove the song; the panel's note says
-/// why the last file was refused.
+/// why the last file was refused; the panel gets its `SongAdder`.
 void AddPlayerSongControls(GameObject* songsPanel);
 
 }  // namespace content

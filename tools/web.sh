@@ -98,7 +98,8 @@ with_progress() {  # what log command...
 
 need=(emscripten dpkg-dev)
 if [ $test -eq 1 ]; then
-  need+=(chromium)
+  # lame: the test makes an MP3 for the page's song picker to decode.
+  need+=(chromium lame)
   # Node comes with emscripten; its package manager may come from elsewhere already.
   command -v npm >/dev/null 2>&1 || need+=(npm)
 fi

@@ -2,7 +2,8 @@
 //   node web/browser_test.js [PAGE_DIR] [SHOT_DIR]     (tools/web.sh --test runs it)
 // The page loads without console errors, the title is drawn, taps reach the hub and start the
 // word circle, a played game's high score survives a reload, a failed copy to the browser's
-// storage logs one line and loses nothing, and two tabs on one storage keep the best of both. Screenshots go to SHOT_DIR; the frame
+// storage logs one line and loses nothing, and two tabs on one storage keep the best of both;
+// the player's own songs come in through the page's file picker. Screenshots go to SHOT_DIR; the frame
 // figures are printed at the end.
 'use strict';
 const fs = require('fs');
@@ -24,6 +25,15 @@ const viewport = { width: 390, height: 844, deviceScaleFactor: Number(process.en
 const TITLE_PLAY = [0.5, 0.75];
 const HOME_WORD_CIRCLE_PLAY = [0.846, 0.174];
 
+// The hub's Songs button, and on the Songs panel: the Add a song button, the badge and Play
+// button of the row `i` (from 0; a song's badge is plain, the random pick's is yellow).
+const HUB_SONGS = [0.193, 0.75];
+const SONGS_ADD = [0.853, 0.91];
+const songRowY = (i) => 1 - (0.68 - 0.118 * i);
+const songRowBadge = (i) => [0.113, songRowY(i)];
+const songRowPlay = (i) => [0.739, songRowY(i)];
+const songRowRemove = (i) => [0.541, 1 - (0.68 - 0.118 * i - 32 / 1334)];
+
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 let failures = 0;
 let passes = 0;
@@ -38,8 +48,11 @@ function check(ok, what) {
 }
 
 // The console lines that are the browser's own notes on a page that works.
+// A touch near the bottom edge of the emulated phone (where the Back and Add a song buttons
+// are) starts uncancelable there; the page gets it all the same.
 const harmless = [/GPU stall due to ReadPixels/, /ScriptProcessorNode is deprecated/,
-                  /AudioContext was not allowed to start/];
+                  /AudioContext was not allowed to start/,
+                  /Ignored attempt to cancel a touchstart event with cancelable=false/];
 
 function watch(page, log) {
   page.on('console', (m) => {
@@ -147,6 +160,234 @@ async function shot(page, name) {
 
 function errorsIn(log) {
   return log.filter((l) => l.type === 'error').map((l) => l.text);
+}
+
+// A 16-bit mono WAV of `seconds` of drums at `bpm`: a kick on every beat (a louder one on each
+// bar's first), a tick on the off-beats; its own rate, so that the browser resamples it.
+function drumWav(bpm, seconds, rate = 44100) {
+  const frames = Math.round(seconds * rate);
+  const out = Buffer.alloc(44 + frames * 2);
+  out.write('RIFF', 0);
+  out.writeUInt32LE(36 + frames * 2, 4);
+  out.write('WAVEfmt ', 8);
+  out.writeUInt32LE(16, 16);
+  out.writeUInt16LE(1, 20);
+  out.writeUInt16LE(1, 22);
+  out.writeUInt32LE(rate, 24);
+  out.writeUInt32LE(rate * 2, 28);
+  out.writeUInt16LE(2, 32);
+  out.writeUInt16LE(16, 34);
+  out.write('data', 36);
+  out.writeUInt32LE(frames * 2, 40);
+  const beat = 60 / bpm;
+  for (let i = 0; i < frames; ++i) {
+    const t = i / rate;
+    const k = Math.floor(t / beat);
+    const inBeat = t - k * beat;
+    const kick = (k % 4 === 0 ? 0.9 : 0.6) * Math.exp(-inBeat * 18) * Math.sin(2 * Math.PI * 55 * inBeat);
+    const off = inBeat - beat / 2;
+    const tick = off >= 0 ? 0.25 * Math.exp(-off * 60) * Math.sin(2 * Math.PI * 3000 * off) : 0;
+    out.writeInt16LE(Math.round(Math.max(-1, Math.min(1, kick + tick)) * 32767), 44 + i * 2);
+  }
+  return out;
+}
+
+// The colour at a fraction of the canvas, read from a screenshot: a yellow badge or not.
+async function yellowAt(page, [fx, fy]) {
+  const png = await page.screenshot();
+  const box = await (await page.$('#canvas')).boundingBox();
+  return page.evaluate(async (b64, b, x, y) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + b64;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = img.width;
+    c.height = img.height;
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const scale = img.width / window.innerWidth;
+    const px = g.getImageData(Math.round((b.x + b.width * x) * scale),
+                              Math.round((b.y + b.height * y) * scale), 1, 1).data;
+    return px[0] > 200 && px[1] > 150 && px[2] < 130;
+  }, Buffer.from(png).toString('base64'), box, fx, fy);
+}
+
+// Waits for a console line matching `re` after `from` lines of `log`; the line, or null.
+async function lineAfter(log, from, re, seconds) {
+  const end = Date.now() + seconds * 1000;
+  while (Date.now() < end) {
+    const found = log.slice(from).find((l) => re.test(l.text));
+    if (found) return found.text;
+    await sleep(200);
+  }
+  return null;
+}
+
+// The title, a tap to the hub and one to the Songs panel.
+async function openSongsPanel(page, url) {
+  await page.goto(url);
+  if (!await waitFor(page, 'the title', (r) => r.scene === 'BasicMainMenu', 60)) return false;
+  await tap(page, TITLE_PLAY);
+  if (!await waitFor(page, 'the hub', (r) => r.scene === 'Home', 15)) return false;
+  await sleep(500);
+  await tap(page, HUB_SONGS);
+  await sleep(800);
+  return true;
+}
+
+// Picks `files` through the Songs panel's Add a song button; the file chooser, or null when
+// the browser opened none.
+async function pickSongs(page, files) {
+  const [chooser] = await Promise.all([
+    page.waitForFileChooser({ timeout: 5000 }).catch(() => null),
+    tap(page, SONGS_ADD),
+  ]);
+  if (chooser) await chooser.accept(files);
+  return chooser;
+}
+
+// The player's own songs, through the page's file picker, in a storage of its own: a song and
+// its lyrics picked (an MP3 where Debian's lame is at hand to make one, else a WAV), decoded
+// by the browser and added; files that are not sound, damaged or too long refused with a line
+// each; the song on the Songs panel after a reload, with its lyrics, a save that writes none
+// of it again, and a game played with it; a song the browser's storage refuses: one
+// "Storage:" line, and after a reload everything stored before is as it was and the refused
+// song is not there; a song removed on the panel gone from the storage.
+async function songPickerChecks(browser, url) {
+  const files = fs.mkdtempSync(path.join(os.tmpdir(), 'lyric-arcade-songs-'));
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.setViewport(viewport);
+    const log = [];
+    watch(page, log);
+    fs.writeFileSync(path.join(files, 'Picked Drums.wav'), drumWav(100, 24));
+    let song = path.join(files, 'Picked Drums.wav');
+    const lame = require('child_process').spawnSync('lame', ['--quiet', '-b', '128', song,
+                                                             path.join(files, 'Picked Drums.mp3')]);
+    if (lame.status === 0) song = path.join(files, 'Picked Drums.mp3');
+    else console.log('  no lame: the picker test picks a WAV, not an MP3');
+    fs.writeFileSync(path.join(files, 'Picked Drums.lrc'), '[00:01.00]Drums that I picked\n');
+    // Files the page refuses, each with its line.
+    const refusals = [
+      ['notes.mp3', /notes\.mp3 is not a sound file the browser can read/],
+      ['broken.wav', /broken\.wav is damaged/],
+      ['long.wav', /long\.wav is longer than 15 minutes/],
+    ];
+    fs.writeFileSync(path.join(files, 'notes.mp3'), 'these are not sounds at all\n');
+    fs.writeFileSync(path.join(files, 'broken.wav'),
+                     Buffer.concat([Buffer.from('RIFF\xff\xff\x00\x00WAVEfmt ', 'latin1'),
+                                    Buffer.alloc(4000, 0xa7)]));
+    fs.writeFileSync(path.join(files, 'long.wav'), drumWav(60, 15 * 60 + 5, 8000));
+    fs.writeFileSync(path.join(files, 'Second.wav'), drumWav(90, 20, 22050));
+
+    check(await openSongsPanel(page, url), 'the Songs panel opens');
+    check(await yellowAt(page, songRowBadge(3)), 'before a song is added the random pick is row 4');
+    const before = log.length;
+    const chooser = await pickSongs(page, [song, path.join(files, 'Picked Drums.lrc')]);
+    check(chooser && chooser.isMultiple(),
+          `Add a song opens the browser's file picker, for several files (${chooser ? 'opened' : 'none'})`);
+    const added = await lineAfter(log, before, /^Songs: added "Picked Drums"/, 60);
+    check(added !== null, `the picked ${path.extname(song)} is decoded and added (${added})`);
+    await sleep(500);
+    await page.evaluate(() => Module.laStorageSettled());
+    await shot(page, '10-song-added.png');
+
+    const refusedFrom = log.length;
+    await tap(page, HUB_SONGS);
+    await sleep(800);
+    await pickSongs(page, refusals.map(([name]) => path.join(files, name)));
+    for (const [name, re] of refusals) {
+      const line = await lineAfter(log, refusedFrom, re, 30);
+      check(line !== null, `${name} is refused with one line (${line})`);
+    }
+    check(!log.slice(refusedFrom).some((l) => /^Songs: added/.test(l.text)), 'none of them is added');
+    await sleep(300);
+    await shot(page, '11-song-refused.png');
+
+    // After a reload: listed (the random pick moved down a row), its lyrics beside it, and
+    // its row's Play starts a game with it.
+    check(await openSongsPanel(page, url), 'the Songs panel opens after a reload');
+    check(await yellowAt(page, songRowBadge(4)) && !await yellowAt(page, songRowBadge(3)),
+          'after a reload the added song is row 4 of the Songs panel');
+    const stored = await page.evaluate(() => Module.FS.readdir('/data/songs'));
+    check(stored.includes('Picked Drums.wav') && stored.includes('Picked Drums.lrc'),
+          `the song and its lyrics are kept (${stored.filter((n) => n[0] !== '.').join(', ')})`);
+    await shot(page, '12-songs-after-reload.png');
+    // A save's copy writes none of the song's files again.
+    const rewritten = await page.evaluate(async () => {
+      let large = 0;
+      const put = IDBObjectStore.prototype.put;
+      IDBObjectStore.prototype.put = function (value, key) {
+        if (value && value.contents && value.contents.length > 65536) ++large;
+        return put.call(this, value, key);
+      };
+      Module.ccall('la_web_report', 'number', ['string', 'number'], ['/data/probe.json', 0]);
+      await new Promise((resolve) => setTimeout(resolve, 300));
+      await Module.laStorageSettled();
+      IDBObjectStore.prototype.put = put;
+      return large;
+    });
+    check(rewritten === 0, `a save's copy writes no song file again (${rewritten} large writes)`);
+    await tap(page, songRowPlay(3));
+    const game = await waitFor(page, 'a game with the added song',
+                               (r) => r.scene !== 'Home' && r.scene !== 'BasicMainMenu' && r.frames > 0, 30);
+    const heard = () => page.evaluate(() => Module.SDL2.audioContext.currentTime);
+    const soundFrom = await heard();
+    await sleep(2000);
+    const playing = await report(page);
+    const sound = (await heard()) - soundFrom;
+    check(game && playing && playing.scene === game.scene && playing.frames > game.frames &&
+          sound > 1 && errorsIn(log).length === 0,
+          `the song's row plays a game with it (${game && game.scene}, ${sound.toFixed(1)} s ` +
+          'of sound, no errors)');
+    await shot(page, '13-game-with-added-song.png');
+
+    // A storage with no room for another song.
+    const errorsBefore = errorsIn(log).length;
+    check(await openSongsPanel(page, url), 'the Songs panel opens again');
+    const kept = await page.evaluate(() => Module.FS.readdir('/data/songs/analysed').sort());
+    await page.evaluate(() => {
+      const put = IDBObjectStore.prototype.put;
+      IDBObjectStore.prototype.put = function (value, key) {
+        if (value && value.contents && value.contents.length > 65536) {
+          throw new DOMException('the storage is full', 'QuotaExceededError');
+        }
+        return put.call(this, value, key);
+      };
+    });
+    const fullFrom = log.length;
+    await pickSongs(page, [path.join(files, 'Second.wav')]);
+    const second = await lineAfter(log, fullFrom, /^Songs: added "Second"/, 60);
+    await sleep(500);
+    await page.evaluate(() => Module.laStorageSettled());
+    const full = errorsIn(log).slice(errorsBefore);
+    check(second && full.length === 1 && /^error: Storage: /.test(full[0]),
+          `a song the storage refuses logs one line (${full.join(' | ')})`);
+    await tap(page, HUB_SONGS);
+    await sleep(800);
+    await shot(page, '14-song-not-kept.png');
+    await page.goto(url);
+    await waitFor(page, 'the title', (r) => r.scene === 'BasicMainMenu', 60);
+    const after = await page.evaluate(() => Module.FS.readdir('/data/songs/analysed').sort());
+    check(JSON.stringify(after) === JSON.stringify(kept),
+          `a refused song changes nothing stored (${after.join(', ')})`);
+    check(errorsIn(log).length === 1, `no other console errors (${errorsIn(log).join(' | ')})`);
+
+    // Removed on the panel: gone from the storage too.
+    check(await openSongsPanel(page, url), 'the Songs panel opens to remove the song');
+    await tap(page, songRowRemove(3));
+    await sleep(500);
+    await page.evaluate(() => Module.laStorageSettled());
+    await page.goto(url);
+    await waitFor(page, 'the title', (r) => r.scene === 'BasicMainMenu', 60);
+    const left = await page.evaluate(() => Module.FS.readdir('/data/songs/analysed')
+      .concat(Module.FS.readdir('/data/songs')).filter((n) => /\.(wav|song|lrc)$/.test(n)));
+    check(left.length === 0, `a removed song is gone after a reload (${left.join(', ') || 'nothing left'})`);
+  } finally {
+    await context.close();
+    fs.rmSync(files, { recursive: true, force: true });
+  }
 }
 
 async function main() {
@@ -399,7 +640,10 @@ async function main() {
       await bare.close();
     }
 
-    // 14. A first visit on an emulated "Fast 3G" link (DevTools' figures), in a fresh profile: a
+    // 14. The player's own songs, through the page's file picker.
+    await songPickerChecks(browser, url);
+
+    // 15. A first visit on an emulated "Fast 3G" link (DevTools' figures), in a fresh profile: a
     // figure against the goal of 8 s, not a check (the download alone takes about 8 s there).
     const slow = await browser.createBrowserContext();
     try {

@@ -38,6 +38,7 @@ Module['preRun'].push(function () {
   try {
     FS.mount(IDBFS, {}, laDataDir);
     FS.syncfs(true, function (err) {
+      laKeptNow();
       // A browser without storage (some private windows) still plays; nothing is kept.
       if (err) {
         console.warn('Storage: the saved files could not be read (' + err + ')');
@@ -217,9 +218,114 @@ function laMerged(file, stored) {
   return merged;
 }
 
+// The data folder's folders (the player's songs: tens of MB a song) are stored a key a file,
+// as the mount reads them, each written once: what this page knows to be stored, path -> its
+// signature then. Filled from what the mount read at the start.
+var laKept = {};
+// Files the storage refused, path -> signature: tried again only once they change.
+var laRefused = {};
+
+function laSignature(stat) {
+  return FS.isDir(stat.mode) ? 'folder' : stat.mtime.getTime() + ':' + stat.size;
+}
+
+// Every folder and file below the data folder's own files, path -> stat, parents first.
+function laFolderEntries() {
+  var entries = {};
+  var check = [laDataDir];
+  while (check.length) {
+    var folder = check.shift();
+    FS.readdir(folder).forEach(function (name) {
+      if (name === '.' || name === '..' || /\.tmp-/.test(name) || /\.lock$/.test(name)) return;
+      var path = folder + '/' + name;
+      var stat = FS.stat(path);
+      if (FS.isDir(stat.mode)) {
+        entries[path] = stat;
+        check.push(path);
+      } else if (FS.isFile(stat.mode) && folder !== laDataDir) {
+        entries[path] = stat;
+      }
+    });
+  }
+  return entries;
+}
+
+function laKeptNow() {
+  try {
+    var entries = laFolderEntries();
+    Object.keys(entries).forEach(function (path) { laKept[path] = laSignature(entries[path]); });
+  } catch (e) {
+    laKept = {};
+  }
+}
+
+// Stores the folders' new and changed files and removes the removed ones, in one transaction
+// of their own, so that a song the storage has no room for neither blocks the save's copy nor
+// changes anything stored: the program hears which files were refused, once. Only files this
+// page knows to be stored are removed; another tab's new song stays.
+function laCopyFolders(db, done) {
+  var entries, puts = [], removed = [];
+  try {
+    entries = laFolderEntries();
+    Object.keys(entries).sort().forEach(function (path) {
+      var sig = laSignature(entries[path]);
+      if (laKept[path] === sig || laRefused[path] === sig) return;
+      var stat = entries[path];
+      var value = { timestamp: stat.mtime, mode: stat.mode };
+      if (!FS.isDir(stat.mode)) value.contents = FS.readFile(path);
+      puts.push({ path: path, sig: sig, value: value });
+    });
+  } catch (e) {
+    done(e);
+    return;
+  }
+  Object.keys(laKept).forEach(function (path) {
+    if (!entries[path]) removed.push(path);
+  });
+  if (!puts.length && !removed.length) {
+    done(null);
+    return;
+  }
+  var finished = false;
+  function end(err) {
+    if (finished) return;
+    finished = true;
+    if (!err) {
+      puts.forEach(function (p) { laKept[p.path] = p.sig; });
+      removed.forEach(function (path) { delete laKept[path]; });
+    } else {
+      var files = puts.filter(function (p) { return p.value.contents; });
+      files.forEach(function (p) { laRefused[p.path] = p.sig; });
+      var why = String((err && (err.message || err.name)) || err);
+      if (files.length) {
+        Module['ccall']('la_web_files_not_kept', null, ['string', 'string'],
+                        [files.map(function (p) { return p.path; }).join('\n'), why]);
+      } else {
+        console.warn('Storage: the removed songs could not be taken out (' + why + ')');
+      }
+    }
+    done(null);
+  }
+  var transaction;
+  try {
+    transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+    transaction.oncomplete = function () { end(null); };
+    transaction.onabort = function () { end(transaction.error || new Error('the copy was aborted')); };
+    var store = transaction.objectStore(IDBFS.DB_STORE_NAME);
+    puts.forEach(function (p) { store.put(p.value, p.path); });
+    removed.forEach(function (path) { store.delete(path); });
+  } catch (e) {
+    if (transaction) {
+      try { transaction.abort(); } catch (ignored) { /* already over */ }
+    }
+    end(e);
+  }
+}
+
 // Copies the data folder's files into the database the mount reads at start, in one
 // transaction: each file is read there, merged and written, so another tab's newer save that
-// arrived meanwhile is merged, never overwritten. Temporary and lock files stay behind.
+// arrived meanwhile is merged, never overwritten. Temporary and lock files stay behind. Then
+// the folders' files, in a transaction of their own (`laCopyFolders`).
 function laCopyToStorage(done) {
   var files = [];
   try {
@@ -243,7 +349,7 @@ function laCopyToStorage(done) {
     function end(e) {
       if (finished) return;
       finished = true;
-      done(e);
+      laCopyFolders(db, function () { done(e); });
     }
     var transaction;
     try {

@@ -54,18 +54,19 @@ function(la_web_program target)
     # The game's own heap is a few tens of MB (the songs stay in the page's files): it starts
     # small and grows when it must.
     -sINITIAL_MEMORY=50331648 -sFORCE_FILESYSTEM=1 -lidbfs.js
-    -sEXPORTED_FUNCTIONS=_main,_la_web_report,_la_web_flush_failed,_la_web_flush_done,_la_web_merge,_la_page_visible
+    -sEXPORTED_FUNCTIONS=_main,_la_web_report,_la_web_flush_failed,_la_web_flush_done,_la_web_merge,_la_page_visible,_la_web_files_not_kept,_la_web_song_reading,_la_web_song_picked,_la_web_song_refused
     -sEXPORTED_RUNTIME_METHODS=FS,ccall,UTF8ToString
     -sENVIRONMENT=web
     # SDL's audio asks for two browser helpers by name; the file spares their names the shell.
     @${web}/link.rsp
     "SHELL:--pre-js ${web}/pre.js"
+    "SHELL:--pre-js ${web}/song_picker.js"
     "SHELL:--preload-file ${LA_ROOT}/assets@/assets"
     "SHELL:--preload-file ${LA_WEB_ASSETS}@/generated-assets"
     "SHELL:--exclude-file *.md")
   # The packed files are read at link time: a changed asset packs again.
   file(GLOB_RECURSE packed CONFIGURE_DEPENDS ${LA_ROOT}/assets/* ${LA_WEB_ASSETS}/*)
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/pre.js ${web}/link.rsp
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/pre.js ${web}/song_picker.js ${web}/link.rsp
                                                               ${packed})
 endfunction()
 

@@ -8,4 +8,9 @@ void FlushSoon(const std::string&) {}
 
 void SetMerge(const std::string&, Merge) {}
 
+const std::vector<std::string>& NotKept() {
+    static const std::vector<std::string> none;
+    return none;
+}
+
 }  // namespace BrowserStorage

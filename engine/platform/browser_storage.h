@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 /// The browser build's persistent storage: the data folder lives in the page's memory and is
 /// copied to the browser's IndexedDB after each write. Native builds keep their files on the
@@ -21,5 +22,10 @@ void FlushSoon(const std::string& path);
 /// (they replace the file in the data folder too), or nothing to store the file as it is.
 using Merge = std::function<std::optional<std::string>(std::string_view stored)>;
 void SetMerge(const std::string& path, Merge merge);
+
+/// Files in the data folder's folders (the player's songs) that the browser's storage refused
+/// (it was full, or failed): they stay for this visit and are not copied again unless they
+/// change. Each refusal logged one line. Always empty in native builds.
+const std::vector<std::string>& NotKept();
 
 }  // namespace BrowserStorage

@@ -1,6 +1,7 @@
 #include <emscripten.h>
 
 #include <map>
+#include <sstream>
 
 #include "engine/core/log.h"
 #include "engine/platform/browser_storage.h"
@@ -13,6 +14,11 @@ namespace {
 EM_JS(void, la_storage_flush_soon, (const char* path), {
     if (Module["laFlushStorage"]) Module["laFlushStorage"](UTF8ToString(path));
 });
+
+std::vector<std::string>& NotKeptFiles() {
+    static std::vector<std::string> files;
+    return files;
+}
 
 std::map<std::string, BrowserStorage::Merge>& Merges() {
     static std::map<std::string, BrowserStorage::Merge> merges;
@@ -29,6 +35,10 @@ void FlushSoon(const std::string& path) {
 
 void SetMerge(const std::string& path, Merge merge) {
     Merges()[path] = std::move(merge);
+}
+
+const std::vector<std::string>& NotKept() {
+    return NotKeptFiles();
 }
 
 }  // namespace BrowserStorage
@@ -64,4 +74,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE void la_web_flush_failed(const char* why) {
 /// Called by the page's glue when a copy is in the browser's storage.
 extern "C" EMSCRIPTEN_KEEPALIVE void la_web_flush_done() {
     StorageStatus::Note(StorageStatus::Step::BROWSER_COPY, true);
+}
+
+/// Called by the page's glue when the browser's storage refused the files of the data
+/// folder's folders that changed (`paths`, one a line): nothing of them is stored, and what
+/// was stored before stays as it was.
+extern "C" EMSCRIPTEN_KEEPALIVE void la_web_files_not_kept(const char* paths, const char* why) {
+    std::istringstream lines(paths ? paths : "");
+    int count = 0;
+    for (std::string path; std::getline(lines, path);) {
+        if (path.empty()) continue;
+        NotKeptFiles().push_back(path);
+        ++count;
+    }
+    Log::Error(
+        "Storage: the browser did not keep {} new file{} of the songs ({}); they play until "
+        "the page is closed",
+        count, count == 1 ? "" : "s", why ? why : "no reason given");
 }
