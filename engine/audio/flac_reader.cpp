@@ -92,6 +92,9 @@ class FlacReader : public AudioFileReader {
             r->rate_ = int(m->data.stream_info.sample_rate);
             r->channels_ = int(m->data.stream_info.channels);
             r->bits_ = int(m->data.stream_info.bits_per_sample);
+            // 0 when the encoder did not know.
+            const FLAC__uint64 total = m->data.stream_info.total_samples;
+            r->lengthFrames_ = total > 0 && total < (FLAC__uint64(1) << 40) ? int64_t(total) : -1;
         } else if (m->type == FLAC__METADATA_TYPE_VORBIS_COMMENT) {
             const auto& vc = m->data.vorbis_comment;
             for (FLAC__uint32 i = 0; i < vc.num_comments; ++i)

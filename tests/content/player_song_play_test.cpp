@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "content/catalogue.h"
 #include "content/library.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "game/core/game_manager.h"
 #include "game/core/menu_controller.h"
@@ -136,9 +138,24 @@ TEST_F(PlayerSongPlayTest, DroppedOnHomeIsListedAndCanBeRemoved) {
                   ->GetComponent<Text>()
                   ->text,
               "Adding drums.wav\xE2\x80\xA6");
-    EXPECT_TRUE(PlayerSongs::List().empty()) << "added in the next frame";
-    Frames(3);
+    // Then added a few milliseconds a frame, under a progress bar that moves.
+    std::vector<float> bar;
+    for (int frame = 0; PlayerSongs::List().empty() && frame < 5000; ++frame) {
+        if (GameObject* progress = GameObject::Find("Song Add Progress")) {
+            Transform* card = progress->transform()->Find("Card");
+            EXPECT_EQ(card->Find("Label")->gameObject()->GetComponent<Text>()->text.substr(0, 19),
+                      "Adding drums.wav\xE2\x80\xA6");
+            bar.push_back(card->Find("Bar Fill")->gameObject()->GetComponent<Image>()->fillAmount);
+        }
+        Frames(1);
+    }
     ASSERT_EQ(PlayerSongs::List().size(), 1u);
+    ASSERT_GE(bar.size(), 3u) << "over several frames";
+    EXPECT_TRUE(std::is_sorted(bar.begin(), bar.end()));
+    EXPECT_LT(bar.front(), 0.2f);
+    EXPECT_GT(bar.back(), 0.8f);
+    Frames(2);
+    EXPECT_FALSE(GameObject::Find("Song Add Progress")) << "gone once added";
     GameObject::Find("Menu")->GetComponent<MenuController>()->ChangePanel(1);
     Frames(1);
     ASSERT_TRUE(SongRow(row));
@@ -172,7 +189,7 @@ TEST_F(PlayerSongPlayTest, DroppedOnHomeIsListedAndCanBeRemoved) {
 
     ASSERT_TRUE(Files::WriteAtomic((dir / "outside" / "bad.ogg").string(), "not music"));
     input->QueueDroppedFile((dir / "outside" / "bad.ogg").string());
-    Frames(3);
+    Frames(4);
     GameObject::Find("Menu")->GetComponent<MenuController>()->ChangePanel(1);
     Frames(1);
     const std::string note = GameObject::Find("Songs Panel")
