@@ -65,6 +65,7 @@ class FlacReader : public AudioFileReader {
             }
         }
         const int64_t n = std::min<int64_t>(frames, int64_t(pending_.size() - taken_) / channels_);
+        if (n <= 0) return 0;  // the end: nothing pending (and no buffer to copy from)
         std::memcpy(out, pending_.data() + taken_, size_t(n * channels_) * sizeof(float));
         taken_ += size_t(n * channels_);
         return n;
