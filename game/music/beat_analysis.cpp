@@ -27,6 +27,8 @@ constexpr double kMaxHalvedBpm = 180;
 // ambiguity), with a spread of this many octaves.
 constexpr double kPreferredBpm = 120;
 constexpr double kPreferenceOctaves = 0.9;
+// A reading 3:2 or 2:3 from the first replaces it when its beats' onsets are this much stronger.
+constexpr double kThreeTwoMargin = 1.1;
 // Tracked beats farther than this from the grid count against its fit.
 constexpr double kFitSeconds = 0.05;
 // Band levels are kept for every this many hops (25 a second): enough to tell one beat's
@@ -191,6 +193,14 @@ float StrengthNear(std::span<const float> o, int frame) {
     for (int d = -2; d <= 2; ++d)
         s = std::max(s, o[std::clamp(frame + d, 0, int(o.size()) - 1)]);
     return s;
+}
+
+// The mean onset strength at the tracked beats.
+double OnBeatStrength(std::span<const float> o, const std::vector<int>& beats) {
+    double sum = 0;
+    for (int b : beats)
+        sum += StrengthNear(o, b);
+    return beats.empty() ? 0 : sum / double(beats.size());
 }
 
 // The onsets half-way between the tracked beats over those on them.
@@ -381,6 +391,21 @@ BeatAnalysis AnalyseOnsets(const Envelopes& e, double fps, double seconds, doubl
     double period = FindPeriod(o, fps);
     std::vector<float> smooth = Smooth(o, 1);
     std::vector<int> frames = TrackBeats(smooth, period);
+    // The 3:2 trap: a periodicity three half-beats long (or two thirds of a beat) reads well
+    // where the song has eighth notes. The beats of a reading and of one 3:2 from it are no
+    // share of one another: half or two thirds of the wrong one's fall between the true beats,
+    // on weaker onsets. Keep the reading whose beats land on the strongest.
+    const double onBeat = OnBeatStrength(o, frames);
+    for (const double f : {2.0 / 3, 1.5}) {
+        const double bpm = 60 * fps / (period * f);
+        if (bpm < kMinBpm || bpm > kMaxBpm) continue;
+        std::vector<int> other = TrackBeats(smooth, period * f);
+        if (OnBeatStrength(o, other) > kThreeTwoMargin * onBeat) {
+            period *= f;
+            frames = std::move(other);
+            break;
+        }
+    }
     std::vector<float> low = Normalise(lowOnset, fps);
     while (60 * fps / (period / 2) <= kMaxHalvedBpm && HalfwayIsABeat(o, low, frames)) {
         period /= 2;
