@@ -195,12 +195,27 @@ float StrengthNear(std::span<const float> o, int frame) {
     return s;
 }
 
-// The mean onset strength at the tracked beats.
-double OnBeatStrength(std::span<const float> o, const std::vector<int>& beats) {
-    double sum = 0;
-    for (int b : beats)
-        sum += StrengthNear(o, b);
-    return beats.empty() ? 0 : sum / double(beats.size());
+// How strongly a steady beat of `period` frames falls on onsets: in each stretch of a few
+// seconds (short enough for a drifting tempo to stay in phase), the mean onset at the beats of
+// the best phase, averaged over the stretches. Steady beats, unlike tracked ones, cannot move
+// to the strongest onsets near them, so a slower reading gains nothing by having fewer beats.
+double CombStrength(std::span<const float> o, double period, double fps) {
+    const int n = int(o.size()), stretch = std::max(int(8 * fps), int(4 * period));
+    double total = 0;
+    int stretches = 0;
+    for (int from = 0; from + stretch <= n; from += stretch) {
+        double best = 0;
+        for (int phase = 0; phase < int(period); ++phase) {
+            double sum = 0;
+            int count = 0;
+            for (double t = from + phase; t < from + stretch; t += period, ++count)
+                sum += o[std::min(size_t(std::lround(t)), o.size() - 1)];
+            best = std::max(best, count ? sum / count : 0);
+        }
+        total += best;
+        ++stretches;
+    }
+    return stretches ? total / stretches : 0;
 }
 
 // The onsets half-way between the tracked beats over those on them.
@@ -394,15 +409,14 @@ BeatAnalysis AnalyseOnsets(const Envelopes& e, double fps, double seconds, doubl
     // The 3:2 trap: a periodicity three half-beats long (or two thirds of a beat) reads well
     // where the song has eighth notes. The beats of a reading and of one 3:2 from it are no
     // share of one another: half or two thirds of the wrong one's fall between the true beats,
-    // on weaker onsets. Keep the reading whose beats land on the strongest.
-    const double onBeat = OnBeatStrength(o, frames);
+    // on weaker onsets. Keep the reading whose steady beats land on the strongest.
+    const double onBeat = CombStrength(smooth, period, fps);
     for (const double f : {2.0 / 3, 1.5}) {
         const double bpm = 60 * fps / (period * f);
         if (bpm < kMinBpm || bpm > kMaxBpm) continue;
-        std::vector<int> other = TrackBeats(smooth, period * f);
-        if (OnBeatStrength(o, other) > kThreeTwoMargin * onBeat) {
+        if (CombStrength(smooth, period * f, fps) > kThreeTwoMargin * onBeat) {
             period *= f;
-            frames = std::move(other);
+            frames = TrackBeats(smooth, period);
             break;
         }
     }
