@@ -37,6 +37,14 @@ void SongFileAnalyser::Fail(std::string error) {
 
 bool SongFileAnalyser::Step() {
     if (done_) return true;
+    if (finishing_) {
+        if (!analyser_->FinishStep()) return false;
+        result_.beat = analyser_->Finish();
+        done_ = true;
+        reader_.reset();
+        analyser_.reset();
+        return true;
+    }
     const int64_t n = reader_->Read(piece_.data(), kPieceFrames);
     if (n < 0) {
         Fail(path_ + " " + reader_->error());
@@ -47,11 +55,9 @@ bool SongFileAnalyser::Step() {
             Fail(path_ + " has no samples");
             return true;
         }
-        result_.beat = analyser_->Finish();
-        done_ = true;
-        reader_.reset();
-        analyser_.reset();
-        return true;
+        // The analysis of what was read takes steps of its own.
+        finishing_ = true;
+        return false;
     }
     frames_ += n;
     if (frames_ > maxFrames_) {

@@ -35,9 +35,9 @@ class SongFileAnalyser {
     SongFileAnalyser(const SongFileAnalyser&) = delete;
     SongFileAnalyser& operator=(const SongFileAnalyser&) = delete;
 
-    /// Reads and analyses one piece (the last step also finishes the analysis); true once the
-    /// result is there. The pieces are the same however the steps are spread, and so is the
-    /// result.
+    /// Reads and analyses one piece, or takes a step of finishing the analysis once the file is
+    /// read; true once the result is there. The pieces are the same however the steps are spread,
+    /// and so is the result.
     bool Step();
     bool done() const { return done_; }
     /// 0 .. 1: the share of the file read (from its stated length; 0.5 when it states none).
@@ -53,6 +53,7 @@ class SongFileAnalyser {
     std::vector<float> piece_;
     int64_t frames_ = 0, maxFrames_ = 0;
     SongFileAnalysis result_;
+    bool finishing_ = false;  // read to the end; the analysis is being finished
     bool done_ = false;
 };
 
