@@ -39,6 +39,12 @@ bool OnHome() {
     return SceneManager::GetActiveScene().name == "Home";
 }
 
+// The screens without a game on them: the title screen (the first, where the files put in
+// `songs/` start being added) and Home.
+bool InMenu() {
+    return OnHome() || SceneManager::GetActiveScene().name == "BasicMainMenu";
+}
+
 // The Songs panel's note, while it is open, says what is being added.
 void ShowAdding(const std::string& path) {
     GameObject* panel = GameObject::Find("Songs Panel");
@@ -80,8 +86,8 @@ void SongDropReceiver::Update() {
     Queued().clear();
     for (const std::string& path : Input::droppedFiles())
         Take(path);
-    // A game keeps its frames to itself: adding waits for Home.
-    if (!OnHome() || (!adding_ && queue_.empty())) return;
+    // A game keeps its frames to itself: adding waits for a menu.
+    if (!InMenu() || (!adding_ && queue_.empty())) return;
     if (!adding_) {
         adding_.emplace(queue_.front());
         queue_.pop_front();
@@ -100,7 +106,8 @@ void SongDropReceiver::Update() {
     HideSongAddProgress();
     if (added_) library::ReloadPlayerSongs();
     added_ = false;
-    SceneManager::LoadScene("Home");
+    // Home is built again to list the new songs and show a refusal.
+    if (OnHome()) SceneManager::LoadScene("Home");
 }
 
 }  // namespace content

@@ -14,11 +14,11 @@ namespace content {
 void QueueSongAdd(const std::string& path);
 
 /// Adds the queued song files and those dropped on the window (`Input::droppedFiles`), one at a
-/// time and a few milliseconds a frame (no thread: the page has none), while Home is shown; a
-/// progress bar on Home says how far it is (`SongAddProgress`). Each file is one log line,
-/// added or refused (the Songs panel shows a refusal); once the queue is empty, Home is built
-/// again to list the new songs. A lyric file (`.lrc`) is copied beside the songs at once, for
-/// the song of its name.
+/// time and a few milliseconds a frame (no thread: the page has none), while a menu is shown
+/// (the title screen or Home, not a game); a progress bar over it says how far it is
+/// (`ShowSongAddProgress`). Each file is one log line, added or refused (the Songs panel shows
+/// a refusal); once the queue is empty, Home, if shown, is built again to list the new songs. A
+/// lyric file (`.lrc`) is copied beside the songs at once, for the song of its name.
 class SongDropReceiver : public Component {
   public:
     /// The work an add may take a frame: the rest of the frame's 16.7 ms is the game's.
