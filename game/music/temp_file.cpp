@@ -16,7 +16,19 @@ TempFile::~TempFile() {
     if (!committed_) ::unlink(tmp_.c_str());
 }
 
+namespace {
+
+// A few milliseconds of writing to a disk.
+constexpr size_t kSyncBytes = size_t(4) << 20;
+
+}  // namespace
+
 bool TempFile::Write(const void* data, size_t size) {
+    unsynced_ += size;
+    if (unsynced_ >= kSyncBytes) {
+        unsynced_ = 0;
+        if (::fdatasync(fd_) != 0 && errno != EINVAL) return false;
+    }
     const char* p = static_cast<const char*>(data);
     while (size > 0) {
         const ssize_t n = ::write(fd_, p, size);

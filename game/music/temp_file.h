@@ -6,7 +6,9 @@
 #include <string>
 
 /// A file written under a temporary name of its own beside `path` and renamed into place by
-/// `Commit`; removed unless committed, so that a write cut short leaves nothing behind.
+/// `Commit`; removed unless committed, so that a write cut short leaves nothing behind. What is
+/// written goes to the disk every few megabytes, so that a large file's `Commit` (which waits
+/// for the disk) does not hold a frame for long.
 class TempFile {
   public:
     explicit TempFile(std::string path);
@@ -23,5 +25,6 @@ class TempFile {
   private:
     std::string path_, tmp_;
     int fd_ = -1;
+    size_t unsynced_ = 0;
     bool committed_ = false;
 };
