@@ -17,7 +17,8 @@ figures and listed. Our reading counts as right within 2 % of the reference; dou
 agree on (aubio's beats that a dynamic-programming tracker run here on the onset envelope at the
 reference tempo also has, within 70 ms), over the stretches where they agree, on the tracks where
 they agree on at least 30 % of aubio's beats; beats in the first 5 s left out (as the usual
-evaluation does). F against aubio's beats alone is shown beside it. The tracks are split in two halves by a hash of their names, so that a change
+evaluation does). F against aubio's beats alone is shown beside it, and against a chart's beats
+(its quarter notes through its tempo map, from the audio's start) where there is one. The tracks are split in two halves by a hash of their names, so that a change
 made while looking at one half can be checked on the other.
 
 Nothing here is part of the test suite; the recordings stay outside the repository.
@@ -213,7 +214,8 @@ def dp_beats(env, fps, bpm, shift):
 
 
 def midi_tempo(path):
-    """The tempo a MIDI file holds longest (its tempo map's main tempo), or None."""
+    """The tempo a MIDI file holds longest (its tempo map's main tempo) and its beats in
+    seconds (a chart's start is the audio's), or None."""
     try:
         data = open(path, "rb").read()
     except OSError:
@@ -223,7 +225,7 @@ def midi_tempo(path):
     division = struct.unpack(">H", data[12:14])[0]
     if division & 0x8000 or division == 0:
         return None
-    pos, events = 14, []
+    pos, events, last_tick = 14, [], 0
     while pos + 8 <= len(data):
         kind, length = data[pos:pos + 4], struct.unpack(">I", data[pos + 4:pos + 8])[0]
         body = data[pos + 8:pos + 8 + length]
@@ -232,6 +234,7 @@ def midi_tempo(path):
             continue
         i, tick, status = 0, 0, 0
         while i < len(body):
+            last_tick = max(last_tick, tick)
             delta = 0
             while i < len(body):
                 b = body[i]
@@ -272,11 +275,21 @@ def midi_tempo(path):
     if not events:
         return None
     events.sort()
-    end = max(tick for tick, _ in events) + 16 * division
+    end = max(max(tick for tick, _ in events) + 16 * division, last_tick)
     held = {}
     for (t, us), nxt in zip(events, events[1:] + [(end, None)]):
         held[us] = held.get(us, 0) + (nxt[0] - t) * us  # weighted by time, not ticks
-    return 60e6 / max(held, key=held.get)
+    # Its beats: every quarter note through the tempo map, to its last event.
+    beats, seconds, at = [], 0.0, 0
+    tempo = events[0][1] if events[0][0] == 0 else 500000
+    changes = [e for e in events if e[0] > 0]
+    for tick in range(0, last_tick + 1, division):
+        while changes and changes[0][0] <= tick:
+            seconds += (changes[0][0] - at) * tempo / division / 1e6
+            at, tempo = changes[0]
+            changes.pop(0)
+        beats.append(seconds + (tick - at) * tempo / division / 1e6)
+    return 60e6 / max(held, key=held.get), beats
 
 
 def relation(ours_bpm, ref):
@@ -390,7 +403,9 @@ def main():
                     readings["vamp"] = vamp_tempo(wav)
                     readings["acf"] = acf_tempo(env, fps)
                 mid = os.path.splitext(path)[0] + ".mid"
-                readings["midi"] = midi_tempo(mid) if os.path.exists(mid) else None
+                chart = midi_tempo(mid) if os.path.exists(mid) else None
+                readings["midi"] = chart[0] if chart else None
+                row["chartBeats"] = chart[1] if chart else []
             row.update(readings)
             row["ref"], row["refKind"] = reference(readings)
             # The game refuses songs over 15 minutes: they are not its to read.
@@ -400,11 +415,20 @@ def main():
             row["aubio vs ref"] = relation(readings.get("aubio"), row["ref"])
             if old:
                 row["theirs"], row["own"] = old.get("theirs", []), old.get("own", [])
+                row["chartBeats"] = old.get("chartBeats", [])
             elif row["ref"] and wav:
                 # The beats two trackers agree on: aubio's, where the envelope's own beats at
                 # the reference tempo fall within 70 ms of them.
                 row["theirs"] = aubio_beats(wav)
                 row["own"] = dp_beats(env, fps, row["ref"], 1024 / (fps * 512) if fps else 0)
+            if a and row.get("chartBeats"):
+                # The chart's beats, where the song is charted (a person placed them by ear).
+                chart_beats = row["chartBeats"]
+                row["F chart"] = f_measure(near(a["beats"], chart_beats, 60 / row["midi"]),
+                                           chart_beats)
+                if row.get("theirs"):
+                    row["F aubio chart"] = f_measure(near(row["theirs"], chart_beats,
+                                                          60 / row["midi"]), chart_beats)
             if row["ref"] and a and row.get("theirs"):
                 theirs = row["theirs"]
                 agreed = agreed_beats(theirs, row["own"])
@@ -457,6 +481,14 @@ def summary(rows):
     line("all", rows)
     line("half 0", [r for r in rows if r["half"] == 0])
     line("half 1", [r for r in rows if r["half"] == 1])
+    charted = [r for r in rows if "F chart" in r]
+    if charted:
+        ours_c = [r["F chart"] for r in charted]
+        aubio_c = [r["F aubio chart"] for r in charted if "F aubio chart" in r]
+        listed = lambda values: ", ".join(f"{v:.2f}" for v in values)
+        print(f"beats F at 70 ms against the charts' beats ({len(charted)} tracks): ours mean "
+              f"{sum(ours_c) / len(ours_c):.3f} ({listed(ours_c)}), aubio mean "
+              f"{sum(aubio_c) / max(1, len(aubio_c)):.3f} ({listed(aubio_c)})")
     left = [r["name"] + (" (over 15 minutes)" if r["refKind"] == "over 15 minutes" else "")
             for r in rows if not r["ref"]]
     if left:
