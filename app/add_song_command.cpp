@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "content/song_drop.h"
 #include "engine/core/log.h"
 #include "game/music/player_songs.h"
 
@@ -23,7 +24,12 @@ int RunAddSongCommand(const std::string& path) {
     return 0;
 }
 
-void AddSongsPutInTheFolder() {
+void AddSongsPutInTheFolder(bool now) {
+    if (!now) {
+        for (const std::string& file : PlayerSongs::NewFiles())
+            content::QueueSongAdd(file);
+        return;
+    }
     for (const std::string& error : PlayerSongs::AddNewFiles())
         Log::Warning("Songs: {}", error);
 }

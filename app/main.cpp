@@ -228,7 +228,7 @@ int main(int argc, char** argv) {
     const uint32_t seed = SetUpPlatform(opt);
     StopOnSignals();
     if (!opt.addSong.empty()) return RunAddSongCommand(opt.addSong);
-    AddSongsPutInTheFolder();
+    AddSongsPutInTheFolder(opt.headless);
 
     content::RegisterScenes();
     if (opt.song) MusicRandomizer::loadedSong = *opt.song - 1;

@@ -1,8 +1,10 @@
 #include "content/song_drop.h"
 
 #include <filesystem>
+#include <vector>
 
 #include "content/library.h"
+#include "content/song_add_progress.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -10,10 +12,15 @@
 #include "engine/input/input.h"
 #include "engine/platform/files.h"
 #include "engine/ui/text.h"
-#include "game/music/player_songs.h"
 
 namespace content {
 namespace {
+
+// Files queued before the receiver exists (those in `songs/` at the start) or by the page.
+std::vector<std::string>& Queued() {
+    static std::vector<std::string> files;
+    return files;
+}
 
 void CopyLyrics(const std::string& path) {
     const std::string to =
@@ -28,6 +35,16 @@ void CopyLyrics(const std::string& path) {
     Log::Info("Songs: lyrics {} copied; they show from the next start", path);
 }
 
+bool OnHome() {
+    return SceneManager::GetActiveScene().name == "Home";
+}
+
+// The screens without a game on them: the title screen (the first, where the files put in
+// `songs/` start being added) and Home.
+bool InMenu() {
+    return OnHome() || SceneManager::GetActiveScene().name == "BasicMainMenu";
+}
+
 // The Songs panel's note, while it is open, says what is being added.
 void ShowAdding(const std::string& path) {
     GameObject* panel = GameObject::Find("Songs Panel");
@@ -38,34 +55,59 @@ void ShowAdding(const std::string& path) {
 
 }  // namespace
 
-void SongDropReceiver::Update() {
-    // Files dropped last frame: that frame showed that they are being added.
-    const std::vector<std::string> files = std::move(pending_);
-    pending_.clear();
-    for (const std::string& path : Input::droppedFiles())
-        pending_.push_back(path);
-    if (!pending_.empty()) ShowAdding(pending_.front());
-    if (files.empty()) return;
-    bool added = false;
-    for (const std::string& path : files) {
-        const std::string ext = std::filesystem::path(path).extension().string();
-        if (ext == ".lrc" || ext == ".LRC") {
-            CopyLyrics(path);
-            continue;
-        }
-        const PlayerSongs::AddResult r = PlayerSongs::Add(path);
-        if (!r.ok()) {
-            Log::Warning("Songs: {}", r.error);
-        } else if (r.alreadyAdded) {
-            Log::Info("Songs: \"{}\" is already among the songs", r.song.title);
-        } else {
-            Log::Info("Songs: added \"{}\" ({:.1f} beats a minute, fit {:.2f})", r.song.title,
-                      r.song.beat.bpm, r.song.beat.fit);
-            added = true;
-        }
+void QueueSongAdd(const std::string& path) {
+    Queued().push_back(path);
+}
+
+void SongDropReceiver::Take(const std::string& path) {
+    const std::string ext = std::filesystem::path(path).extension().string();
+    if (ext == ".lrc" || ext == ".LRC") {
+        CopyLyrics(path);
+        return;
     }
-    if (added) library::ReloadPlayerSongs();
-    if (SceneManager::GetActiveScene().name == "Home") SceneManager::LoadScene("Home");
+    queue_.push_back(path);
+}
+
+void SongDropReceiver::Done(const PlayerSongs::AddResult& r) {
+    if (!r.ok()) {
+        Log::Warning("Songs: {}", r.error);
+    } else if (r.alreadyAdded) {
+        Log::Info("Songs: \"{}\" is already among the songs", r.song.title);
+    } else {
+        Log::Info("Songs: added \"{}\" ({:.1f} beats a minute, fit {:.2f})", r.song.title,
+                  r.song.beat.bpm, r.song.beat.fit);
+        added_ = true;
+    }
+}
+
+void SongDropReceiver::Update() {
+    for (const std::string& path : Queued())
+        Take(path);
+    Queued().clear();
+    for (const std::string& path : Input::droppedFiles())
+        Take(path);
+    // A game keeps its frames to itself: adding waits for a menu.
+    if (!InMenu() || (!adding_ && queue_.empty())) return;
+    if (!adding_) {
+        adding_.emplace(queue_.front());
+        queue_.pop_front();
+        // This frame shows what is being added; the work starts with the next.
+        ShowAdding(adding_->path());
+        ShowSongAddProgress(adding_->path(), 0, int(queue_.size()));
+        return;
+    }
+    if (!adding_->Step(kSecondsAFrame)) {
+        ShowSongAddProgress(adding_->path(), adding_->progress(), int(queue_.size()));
+        return;
+    }
+    Done(adding_->result());
+    adding_.reset();
+    if (!queue_.empty()) return;
+    HideSongAddProgress();
+    if (added_) library::ReloadPlayerSongs();
+    added_ = false;
+    // Home is built again to list the new songs and show a refusal.
+    if (OnHome()) SceneManager::LoadScene("Home");
 }
 
 }  // namespace content

@@ -1,23 +1,38 @@
 #pragma once
 
+#include <deque>
+#include <optional>
 #include <string>
-#include <vector>
 
 #include "engine/core/component.h"
+#include "game/music/player_songs.h"
 
 namespace content {
 
-/// Adds the song files dropped on the window (`Input::droppedFiles`) to the player's songs, in
-/// the frame after the drop (the drop's frame shows "Adding NAME" on the Songs panel, as the
-/// analysis holds the frame that does it). Each file is one log line, added or refused (the Songs
-/// panel shows a refusal); Home is built again to list a new song, a game goes on with the song it
-/// plays. A lyric file (`.lrc`) is copied beside the songs, for the song of its name.
+/// Queues a song file to be added to the player's songs: the same path for a file dropped on
+/// the window, one put in `songs/` before the start and one picked on the page.
+void QueueSongAdd(const std::string& path);
+
+/// Adds the queued song files and those dropped on the window (`Input::droppedFiles`), one at a
+/// time and a few milliseconds a frame (no thread: the page has none), while a menu is shown
+/// (the title screen or Home, not a game); a progress bar over it says how far it is
+/// (`ShowSongAddProgress`). Each file is one log line, added or refused (the Songs panel shows
+/// a refusal); once the queue is empty, Home, if shown, is built again to list the new songs. A
+/// lyric file (`.lrc`) is copied beside the songs at once, for the song of its name.
 class SongDropReceiver : public Component {
   public:
+    /// The work an add may take a frame: the rest of the frame's 16.7 ms is the game's.
+    static constexpr double kSecondsAFrame = 0.004;
+
     void Update() override;
 
   private:
-    std::vector<std::string> pending_;
+    void Take(const std::string& path);
+    void Done(const PlayerSongs::AddResult& r);
+
+    std::deque<std::string> queue_;
+    std::optional<PlayerSongs::Adding> adding_;
+    bool added_ = false;
 };
 
 }  // namespace content

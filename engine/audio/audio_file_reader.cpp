@@ -52,6 +52,7 @@ class WavReader : public AudioFileReader {
     WavReader(int fd, const WavLayout& layout) : fd_(fd), layout_(layout) {
         rate_ = layout.rate;
         channels_ = layout.channels;
+        lengthFrames_ = int64_t(layout.frames);
     }
     ~WavReader() override { ::close(fd_); }
 
@@ -86,6 +87,11 @@ class VorbisReader : public AudioFileReader {
         const stb_vorbis_info info = stb_vorbis_get_info(v);
         rate_ = int(std::min<unsigned>(info.sample_rate, INT_MAX));
         channels_ = info.channels;
+        // From the last page's position: the file is in memory, so this is cheap. The decoder
+        // keeps its place; a file without a last page leaves an error to clear.
+        const unsigned total = stb_vorbis_stream_length_in_samples(v);
+        stb_vorbis_get_error(v);
+        lengthFrames_ = total > 0 && total < 0xfffffffeu ? int64_t(total) : -1;
         const stb_vorbis_comment c = stb_vorbis_get_comment(v);
         for (int i = 0; i < c.comment_list_length; ++i)
             ReadVorbisComment(c.comment_list[i], title_, artist_);

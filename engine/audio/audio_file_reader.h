@@ -25,11 +25,15 @@ class AudioFileReader {
     /// From the file's tags; empty when it has none.
     const std::string& title() const { return title_; }
     const std::string& artist() const { return artist_; }
+    /// The frames the file says it holds, for showing progress; -1 when it does not say. A
+    /// damaged file may hold fewer or more.
+    int64_t lengthFrames() const { return lengthFrames_; }
     /// Why the last `Read` gave -1; completes "<path> ...".
     const std::string& error() const { return error_; }
 
   protected:
     int rate_ = 0;
     int channels_ = 0;
+    int64_t lengthFrames_ = -1;
     std::string title_, artist_, error_;
 };

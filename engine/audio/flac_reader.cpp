@@ -65,6 +65,7 @@ class FlacReader : public AudioFileReader {
             }
         }
         const int64_t n = std::min<int64_t>(frames, int64_t(pending_.size() - taken_) / channels_);
+        if (n <= 0) return 0;  // the end: nothing pending (and no buffer to copy from)
         std::memcpy(out, pending_.data() + taken_, size_t(n * channels_) * sizeof(float));
         taken_ += size_t(n * channels_);
         return n;
@@ -92,6 +93,9 @@ class FlacReader : public AudioFileReader {
             r->rate_ = int(m->data.stream_info.sample_rate);
             r->channels_ = int(m->data.stream_info.channels);
             r->bits_ = int(m->data.stream_info.bits_per_sample);
+            // 0 when the encoder did not know.
+            const FLAC__uint64 total = m->data.stream_info.total_samples;
+            r->lengthFrames_ = total > 0 && total < (FLAC__uint64(1) << 40) ? int64_t(total) : -1;
         } else if (m->type == FLAC__METADATA_TYPE_VORBIS_COMMENT) {
             const auto& vc = m->data.vorbis_comment;
             for (FLAC__uint32 i = 0; i < vc.num_comments; ++i)

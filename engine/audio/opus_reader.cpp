@@ -13,6 +13,8 @@ class OpusReader : public AudioFileReader {
         // Opus always decodes at 48 kHz; more than two channels are mixed down to two.
         rate_ = 48000;
         channels_ = op_channel_count(file, -1) == 1 ? 1 : 2;
+        const ogg_int64_t total = op_pcm_total(file, -1);
+        lengthFrames_ = total >= 0 ? int64_t(total) : -1;
         if (const OpusTags* tags = op_tags(file, -1)) {
             for (int i = 0; i < tags->comments; ++i)
                 ReadVorbisComment(

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 #include <numeric>
+#include <optional>
 #include <utility>
 
 #include <fmt/format.h>
@@ -27,6 +28,8 @@ constexpr double kMaxHalvedBpm = 180;
 // ambiguity), with a spread of this many octaves.
 constexpr double kPreferredBpm = 120;
 constexpr double kPreferenceOctaves = 0.9;
+// A reading 3:2 or 2:3 from the first replaces it when its beats' onsets are this much stronger.
+constexpr double kThreeTwoMargin = 1.1;
 // Tracked beats farther than this from the grid count against its fit.
 constexpr double kFitSeconds = 0.05;
 // Band levels are kept for every this many hops (25 a second): enough to tell one beat's
@@ -82,25 +85,46 @@ std::vector<float> Normalise(std::span<const float> x, double fps) {
     return out;
 }
 
-// Autocorrelation of the centred envelope at lags 0 .. maxLag, over r(0).
-std::vector<double> Autocorrelation(std::span<const float> o, int maxLag) {
-    const int n = int(o.size());
-    const double mean = std::accumulate(o.begin(), o.end(), 0.0) / std::max(1, n);
-    std::vector<float> c(o.size());
-    for (int i = 0; i < n; ++i)
-        c[i] = float(o[i] - mean);
-    std::vector<double> r(maxLag + 1, 0.0);
-    for (int lag = 0; lag <= maxLag && lag < n; ++lag) {
-        double s = 0;
-        for (int i = 0; i + lag < n; ++i)
-            s += double(c[i]) * c[i + lag];
-        r[lag] = s / double(n - lag);
+// The autocorrelation of the centred envelope at lags 0 .. maxLag, over r(0), summed a few lags
+// at a time so that the work can be spread over frames: each lag's sum is the same however
+// the lags are split.
+class Autocorrelator {
+  public:
+    Autocorrelator(std::span<const float> o, int maxLag) : c_(o.size()), r_(maxLag + 1, 0.0) {
+        const int n = int(o.size());
+        const double mean = std::accumulate(o.begin(), o.end(), 0.0) / std::max(1, n);
+        for (int i = 0; i < n; ++i)
+            c_[i] = float(o[i] - mean);
+        lags_ = std::min(maxLag + 1, n);
     }
-    if (r[0] <= 0) return std::vector<double>(maxLag + 1, 0.0);
-    const double r0 = r[0];
-    for (double& v : r)
-        v /= r0;
-    return r;
+    /// Sums the next `count` lags; true once every lag is summed.
+    bool Step(int count) {
+        const int n = int(c_.size());
+        for (const int end = std::min(lags_, next_ + count); next_ < end; ++next_) {
+            double s = 0;
+            for (int i = 0; i + next_ < n; ++i)
+                s += double(c_[i]) * c_[i + next_];
+            r_[next_] = s / double(n - next_);
+        }
+        return next_ >= lags_;
+    }
+    std::vector<double> Result() const {
+        if (r_[0] <= 0) return std::vector<double>(r_.size(), 0.0);
+        std::vector<double> r = r_;
+        for (double& v : r)
+            v /= r_[0];
+        return r;
+    }
+
+  private:
+    std::vector<float> c_;
+    std::vector<double> r_;
+    int lags_ = 0, next_ = 0;
+};
+
+// The longest lag the tempo search looks at: four beats at the slowest tempo, and a little.
+int MaxLag(double fps) {
+    return int(std::ceil(60 * fps / kMinBpm * 4)) + 3;
 }
 
 double At(const std::vector<double>& r, double lag) {
@@ -135,9 +159,8 @@ double TempoScore(const std::vector<double>& r, double lag, double fps) {
 }
 
 // The beat period in frames, from the envelope's periodicities.
-double FindPeriod(std::span<const float> o, double fps) {
+double FindPeriod(const std::vector<double>& r, double fps) {
     const double minLag = 60 * fps / kMaxBpm, maxLag = 60 * fps / kMinBpm;
-    std::vector<double> r = Autocorrelation(o, int(std::ceil(maxLag * 4)) + 3);
     double best = 0, bestLag = 60 * fps / kPreferredBpm;
     for (double lag = minLag; lag <= maxLag; lag += 0.05) {
         const double s = TempoScore(r, lag, fps);
@@ -159,12 +182,17 @@ std::vector<int> TrackBeats(std::span<const float> o, double period) {
     std::vector<int> back(n, -1);
     const int lo = std::max(1, int(std::round(period / 2)));
     const int hi = std::max(lo, int(std::round(period * 2)));
+    // What each gap costs, once rather than at every frame.
+    std::vector<double> cost(size_t(hi + 1), 0.0);
+    for (int gap = lo; gap <= hi; ++gap) {
+        const double l = std::log(gap / period);
+        cost[size_t(gap)] = kTightness * l * l;
+    }
     for (int t = 0; t < n; ++t) {
         double best = 0;
         int from = -1;
         for (int gap = lo; gap <= hi && gap <= t; ++gap) {
-            const double l = std::log(gap / period);
-            const double s = score[t - gap] - kTightness * l * l;
+            const double s = score[t - gap] - cost[size_t(gap)];
             if (from < 0 || s > best) {
                 best = s;
                 from = t - gap;
@@ -191,6 +219,29 @@ float StrengthNear(std::span<const float> o, int frame) {
     for (int d = -2; d <= 2; ++d)
         s = std::max(s, o[std::clamp(frame + d, 0, int(o.size()) - 1)]);
     return s;
+}
+
+// How strongly a steady beat of `period` frames falls on onsets: in each stretch of a few
+// seconds (short enough for a drifting tempo to stay in phase), the mean onset at the beats of
+// the best phase, averaged over the stretches. Steady beats, unlike tracked ones, cannot move
+// to the strongest onsets near them, so a slower reading gains nothing by having fewer beats.
+double CombStrength(std::span<const float> o, double period, double fps) {
+    const int n = int(o.size()), stretch = std::max(int(8 * fps), int(4 * period));
+    double total = 0;
+    int stretches = 0;
+    for (int from = 0; from + stretch <= n; from += stretch) {
+        double best = 0;
+        for (int phase = 0; phase < int(period); ++phase) {
+            double sum = 0;
+            int count = 0;
+            for (double t = from + phase; t < from + stretch; t += period, ++count)
+                sum += o[std::min(size_t(std::lround(t)), o.size() - 1)];
+            best = std::max(best, count ? sum / count : 0);
+        }
+        total += best;
+        ++stretches;
+    }
+    return stretches ? total / stretches : 0;
 }
 
 // The onsets half-way between the tracked beats over those on them.
@@ -369,18 +420,35 @@ std::vector<double> HarmonyChanges(const Envelopes& e, const std::vector<int>& b
     return change;
 }
 
-BeatAnalysis AnalyseOnsets(const Envelopes& e, double fps, double seconds, double shift) {
-    const std::span<const float> onset = e.onset, lowOnset = e.bass;
+// Too short for a tempo (under four beats at the slowest), or silent.
+bool NoBeat(std::span<const float> o, double fps) {
+    return double(o.size()) < 4 * 60 * fps / kMinBpm ||
+           std::all_of(o.begin(), o.end(), [](float v) { return v == 0; });
+}
+
+// `o`: the onset envelope normalised; `r`: its autocorrelation.
+BeatAnalysis AnalyseOnsets(const Envelopes& e, std::span<const float> o,
+                           const std::vector<double>& r, double fps, double seconds, double shift) {
+    const std::span<const float> lowOnset = e.bass;
     BeatAnalysis a;
     a.seconds = seconds;
-    std::vector<float> o = Normalise(onset, fps);
-    // Too short for a tempo: under four beats at the slowest.
-    if (double(o.size()) < 4 * 60 * fps / kMinBpm ||
-        std::all_of(o.begin(), o.end(), [](float v) { return v == 0; }))
-        return a;
-    double period = FindPeriod(o, fps);
+    double period = FindPeriod(r, fps);
     std::vector<float> smooth = Smooth(o, 1);
     std::vector<int> frames = TrackBeats(smooth, period);
+    // The 3:2 trap: a periodicity three half-beats long (or two thirds of a beat) reads well
+    // where the song has eighth notes. The beats of a reading and of one 3:2 from it are no
+    // share of one another: half or two thirds of the wrong one's fall between the true beats,
+    // on weaker onsets. Keep the reading whose steady beats land on the strongest.
+    const double onBeat = CombStrength(smooth, period, fps);
+    for (const double f : {2.0 / 3, 1.5}) {
+        const double bpm = 60 * fps / (period * f);
+        if (bpm < kMinBpm || bpm > kMaxBpm) continue;
+        if (CombStrength(smooth, period * f, fps) > kThreeTwoMargin * onBeat) {
+            period *= f;
+            frames = TrackBeats(smooth, period);
+            break;
+        }
+    }
     std::vector<float> low = Normalise(lowOnset, fps);
     while (60 * fps / (period / 2) <= kMaxHalvedBpm && HalfwayIsABeat(o, low, frames)) {
         period /= 2;
@@ -467,12 +535,46 @@ BeatAnalysis AnalyseOnsets(const Envelopes& e, double fps, double seconds, doubl
 
 }  // namespace
 
-BeatAnalysis BeatAnalyser::Finish() {
+struct BeatAnalyser::Finishing {
+    std::vector<float> o;  // the onset envelope, normalised
+    std::optional<Autocorrelator> autocorrelation;
+};
+
+BeatAnalyser::~BeatAnalyser() = default;
+BeatAnalyser::BeatAnalyser(BeatAnalyser&&) noexcept = default;
+BeatAnalyser& BeatAnalyser::operator=(BeatAnalyser&&) noexcept = default;
+
+bool BeatAnalyser::FinishStep() {
+    if (result_) return true;
+    const double fps = double(rate_) / hop_;
+    if (!finishing_) {
+        finishing_ = std::make_unique<Finishing>();
+        finishing_->o = Normalise(onset_, fps);
+        if (NoBeat(finishing_->o, fps)) {
+            result_ = BeatAnalysis{};
+            result_->seconds = seconds();
+            return true;
+        }
+        finishing_->autocorrelation.emplace(finishing_->o, MaxLag(fps));
+        return false;
+    }
+    // A few million products a step: a few milliseconds.
+    const int lags = std::max(1, int(3'000'000 / std::max<size_t>(1, onset_.size())));
+    if (!finishing_->autocorrelation->Step(lags)) return false;
     // Envelope value k looks at the window starting at hop k; an onset shows where it enters
     // the window's middle.
     const double shift = double(bins_) / rate_;
     Envelopes e{onset_, lowOnset_, levels_, int(levelSum_.size())};
-    return AnalyseOnsets(e, double(rate_) / hop_, seconds(), shift);
+    result_ = AnalyseOnsets(e, finishing_->o, finishing_->autocorrelation->Result(), fps, seconds(),
+                            shift);
+    finishing_.reset();
+    return true;
+}
+
+BeatAnalysis BeatAnalyser::Finish() {
+    while (!FinishStep()) {
+    }
+    return *result_;
 }
 
 std::string BeatAnalysisJson(const BeatAnalysis& a) {

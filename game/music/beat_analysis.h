@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -29,9 +31,16 @@ class BeatAnalyser {
     /// `rate` in Hz (1000 .. 384000), `channels` 1 or 2.
     BeatAnalyser(int rate, int channels);
 
+    ~BeatAnalyser();
+    BeatAnalyser(BeatAnalyser&&) noexcept;
+    BeatAnalyser& operator=(BeatAnalyser&&) noexcept;
+
     /// Interleaved samples, any number of frames at a time.
     void Push(std::span<const float> interleaved);
-    /// Analyses what was pushed. Call once.
+    /// Analyses what was pushed, a few milliseconds of the work a call, so that a caller can
+    /// spread it over frames; true once it is done. Push nothing after the first call.
+    bool FinishStep();
+    /// The analysis: `FinishStep` to its end.
     BeatAnalysis Finish();
 
     /// Seconds pushed so far.
@@ -55,6 +64,9 @@ class BeatAnalyser {
     // Each band's level, summed over kLevelHops hops: what the harmony does, for the bars.
     std::vector<float> levels_, levelSum_;
     int levelHops_ = 0;
+    struct Finishing;
+    std::unique_ptr<Finishing> finishing_;
+    std::optional<BeatAnalysis> result_;
 };
 
 /// The analysis as one JSON object: bpm, firstBeatSeconds, beatsPerBar, downbeatSeconds, beats,

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -16,17 +17,18 @@
 #include <fmt/format.h>
 
 #include "engine/audio/audio_file_reader.h"
-#include "engine/audio/stream_resampler.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/files.h"
+#include "game/music/playable_copy.h"
 #include "game/music/song_file_analysis.h"
+#include "game/music/temp_file.h"
 
 namespace PlayerSongs {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kPlayRate = 48000;
+constexpr int kPlayRate = PlayableCopyWriter::kRate;
 constexpr const char* kSongSuffix = ".song";
 // Room left free on the disk beside what a song takes, so that the saves still fit.
 constexpr int64_t kDiskSpare = int64_t(16) << 20;
@@ -35,143 +37,10 @@ std::string ErrnoText() {
     return std::strerror(errno);
 }
 
-// A file written under a temporary name of its own and renamed into place by `Commit`; removed
-// unless committed.
-class TempFile {
-  public:
-    explicit TempFile(std::string path) : path_(std::move(path)), tmp_(path_ + ".tmp-XXXXXX") {
-        fd_ = ::mkostemp(tmp_.data(), O_CLOEXEC);
-        if (fd_ >= 0) ::fchmod(fd_, 0644);
-    }
-    ~TempFile() {
-        if (fd_ >= 0) ::close(fd_);
-        if (!committed_) ::unlink(tmp_.c_str());
-    }
-    TempFile(const TempFile&) = delete;
-    TempFile& operator=(const TempFile&) = delete;
-
-    bool ok() const { return fd_ >= 0; }
-    bool Write(const void* data, size_t size) {
-        const char* p = static_cast<const char*>(data);
-        while (size > 0) {
-            const ssize_t n = ::write(fd_, p, size);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return false;
-            p += n;
-            size -= size_t(n);
-        }
-        return true;
-    }
-    bool WriteAt(const void* data, size_t size, off_t at) {
-        return ::pwrite(fd_, data, size, at) == ssize_t(size);
-    }
-    bool Commit() {
-        if (::fsync(fd_) != 0 || ::close(fd_) != 0) {
-            fd_ = -1;
-            return false;
-        }
-        fd_ = -1;
-        if (::rename(tmp_.c_str(), path_.c_str()) != 0) return false;
-        committed_ = true;
-        return true;
-    }
-
-  private:
-    std::string path_, tmp_;
-    int fd_ = -1;
-    bool committed_ = false;
-};
-
 int64_t FreeBytes(const std::string& folder) {
     struct statvfs st {};
     if (::statvfs(folder.c_str(), &st) != 0) return INT64_MAX;
     return int64_t(st.f_bavail) * int64_t(st.f_frsize);
-}
-
-void Put16(std::string& s, uint32_t v) {
-    s += char(v & 0xff);
-    s += char((v >> 8) & 0xff);
-}
-void Put32(std::string& s, uint32_t v) {
-    Put16(s, v & 0xffff);
-    Put16(s, v >> 16);
-}
-std::string WavHeader(int channels, uint32_t dataBytes) {
-    std::string h = "RIFF";
-    Put32(h, 36 + dataBytes);
-    h += "WAVEfmt ";
-    Put32(h, 16);
-    Put16(h, 1);
-    Put16(h, uint32_t(channels));
-    Put32(h, kPlayRate);
-    Put32(h, uint32_t(kPlayRate * channels * 2));
-    Put16(h, uint32_t(channels * 2));
-    Put16(h, 16);
-    h += "data";
-    Put32(h, dataBytes);
-    return h;
-}
-
-// The song as the game plays it: `pad` seconds of silence, then the file at 48 kHz in 16 bits.
-std::string WritePlayable(const std::string& from, const std::string& to, double pad) {
-    std::string error;
-    std::unique_ptr<AudioFileReader> reader = AudioFileReader::Open(from, error);
-    if (!reader) return error;
-    const int channels = reader->channels();
-    TempFile out(to);
-    if (!out.ok()) return "cannot be stored: " + to + " cannot be created (" + ErrnoText() + ")";
-    const std::string placeholder = WavHeader(channels, 0);
-    if (!out.Write(placeholder.data(), placeholder.size()))
-        return "cannot be stored (" + ErrnoText() + ")";
-    StreamResampler resampler(channels, reader->rate(), kPlayRate);
-    uint64_t dataBytes = 0;
-    std::vector<int16_t> pcm;
-    auto emit = [&](const std::vector<float>& samples) {
-        pcm.resize(samples.size());
-        for (size_t i = 0; i < samples.size(); ++i)
-            pcm[i] = int16_t(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f));
-        dataBytes += pcm.size() * 2;
-        return out.Write(pcm.data(), pcm.size() * 2);
-    };
-    const std::vector<float> silence(size_t(std::llround(pad * kPlayRate)) * channels, 0.0f);
-    if (!emit(silence)) return "cannot be stored (" + ErrnoText() + ")";
-    std::vector<float> piece(8192 * size_t(channels)), converted;
-    for (;;) {
-        const int64_t n = reader->Read(piece.data(), 8192);
-        if (n < 0) return from + " " + reader->error();
-        converted.clear();
-        if (n == 0) {
-            resampler.Finish(converted);
-        } else {
-            resampler.Push({piece.data(), size_t(n * channels)}, converted);
-        }
-        if (!emit(converted)) return "cannot be stored (" + ErrnoText() + ")";
-        if (n == 0) break;
-    }
-    const std::string header = WavHeader(channels, uint32_t(dataBytes));
-    if (dataBytes > UINT32_MAX - 64 || !out.WriteAt(header.data(), header.size(), 0) ||
-        !out.Commit())
-        return "cannot be stored (" + ErrnoText() + ")";
-    return {};
-}
-
-// Copies a file under a temporary name and renames it into place.
-std::string CopyFile(const std::string& from, const std::string& to) {
-    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return from + " cannot be read (" + ErrnoText() + ")";
-    TempFile out(to);
-    std::vector<char> buffer(1 << 20);
-    bool ok = out.ok();
-    while (ok) {
-        const ssize_t n = ::read(in, buffer.data(), buffer.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) ok = false;
-        if (n <= 0) break;
-        ok = out.Write(buffer.data(), size_t(n));
-    }
-    ::close(in);
-    if (!ok || !out.Commit()) return "cannot be copied to " + to + " (" + ErrnoText() + ")";
-    return {};
 }
 
 // Fields that hold one line.
@@ -181,7 +50,31 @@ std::string OneLine(std::string s) {
     return s;
 }
 
-std::string SongText(const Song& s) {
+// A name of a file in `songs/` and nothing else: no folder, and no control characters, which
+// a `.song` file's lines cannot hold (a tab would come back as a space and name another file;
+// a NUL would cut the path short).
+bool IsPlainFileName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." &&
+           std::none_of(name.begin(), name.end(),
+                        [](char c) { return c == '/' || static_cast<unsigned char>(c) < 0x20; });
+}
+
+// A file name with its control characters made spaces, for the copy in `songs/`.
+std::string PlainFileName(std::string name) {
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }, ' ');
+    return name;
+}
+
+double Number(const std::string& v, double lo, double hi, double otherwise) {
+    char* end = nullptr;
+    const double d = std::strtod(v.c_str(), &end);
+    return end != v.c_str() && std::isfinite(d) && d >= lo && d <= hi ? d : otherwise;
+}
+
+}  // namespace
+
+std::string SongFileText(const Song& s) {
     std::string beats;
     for (double b : s.beat.beats)
         beats += fmt::format("{}{:.3f}", beats.empty() ? "" : " ", b);
@@ -194,14 +87,7 @@ std::string SongText(const Song& s) {
         s.sourceBytes, s.sourceModified, beats);
 }
 
-double Number(const std::string& v, double lo, double hi, double otherwise) {
-    char* end = nullptr;
-    const double d = std::strtod(v.c_str(), &end);
-    return end != v.c_str() && std::isfinite(d) && d >= lo && d <= hi ? d : otherwise;
-}
-
-// A `.song` file read back; nothing when it is damaged.
-std::optional<Song> ParseSong(const std::string& id, const std::string& text) {
+std::optional<Song> ParseSongFile(const std::string& id, const std::string& text) {
     Song s;
     s.id = id;
     std::istringstream lines(text);
@@ -213,7 +99,7 @@ std::optional<Song> ParseSong(const std::string& id, const std::string& text) {
         const std::string key = line.substr(0, tab), v = line.substr(tab + 1);
         if (key == "source") {
             s.source = v;
-            haveSource = !v.empty() && v.find('/') == std::string::npos && v != "." && v != "..";
+            haveSource = IsPlainFileName(v);
         } else if (key == "title") {
             s.title = v;
         } else if (key == "artist") {
@@ -248,6 +134,8 @@ std::optional<Song> ParseSong(const std::string& id, const std::string& text) {
     return s;
 }
 
+namespace {
+
 std::string SongFile(const std::string& id) {
     return Files::Join(AnalysedFolder(), id + kSongSuffix);
 }
@@ -263,7 +151,7 @@ std::optional<Song> Load(const std::string& id) {
     if (!IsId(id)) return std::nullopt;
     std::optional<std::string> text = Files::ReadAll(SongFile(id), 16 << 20);
     if (!text) return std::nullopt;
-    return ParseSong(id, *text);
+    return ParseSongFile(id, *text);
 }
 
 // A name in `songs/` for a new file: its own, or with " (2)", " (3)", ... before the extension
@@ -296,126 +184,290 @@ std::string LyricsPath(const Song& song) {
     return Files::Join(Folder(), fs::path(song.source).stem().string() + ".lrc");
 }
 
-std::string HashFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return {};
-    uint64_t h = 0xcbf29ce484222325ull;
-    std::vector<unsigned char> buffer(1 << 20);
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            ::close(fd);
-            return {};
-        }
-        if (n == 0) break;
-        for (ssize_t i = 0; i < n; ++i)
-            h = (h ^ buffer[size_t(i)]) * 0x100000001b3ull;
-    }
-    ::close(fd);
-    return fmt::format("{:016x}", h);
-}
-
 namespace {
 
-AddResult AddFile(const std::string& path) {
-    AddResult r;
-    const std::string name = fs::path(path).filename().string();
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        r.error = path + " cannot be read (" + ErrnoText() + ")";
-        return r;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        r.error = path + " is not a regular file";
-        return r;
-    }
-    if (st.st_size == 0) {
-        r.error = path + " is empty";
-        return r;
-    }
-    if (st.st_size > kMaxFileBytes) {
-        r.error = fmt::format("{} is too big ({} MB; songs of up to {} MB are taken)", path,
-                              st.st_size >> 20, kMaxFileBytes >> 20);
-        return r;
-    }
-    const std::string id = HashFile(path);
-    if (id.empty()) {
-        r.error = path + " cannot be read (" + ErrnoText() + ")";
-        return r;
-    }
-    if (std::optional<Song> known = Load(id)) {
-        r.song = *known;
-        r.alreadyAdded = true;
-        return r;
-    }
-    const SongFileAnalysis a = AnalyseSongFile(path);
-    if (!a.ok()) {
-        r.error = a.error;
-        return r;
-    }
-    if (!Files::CreateFolder(AnalysedFolder())) {
-        r.error = path + " cannot be stored: " + AnalysedFolder() + " cannot be created";
-        return r;
-    }
-    Song& s = r.song;
-    s.id = id;
-    s.beat = a.beat;
-    s.title = a.title.empty() ? fs::path(path).stem().string() : a.title;
-    s.artist = a.artist;
-    s.sourceBytes = st.st_size;
-    s.sourceModified = st.st_mtime;
-    // Silence before the first bar line makes it a whole number of bars from the first sample.
-    const double bar = 60.0 / s.tempo() * 4;
-    s.padSeconds =
-        s.beat.bpm > 0 ? std::fmod(bar - std::fmod(s.beat.downbeatSeconds, bar), bar) : 0;
-    if (s.padSeconds > bar - 1e-4) s.padSeconds = 0;
+constexpr size_t kChunkBytes = size_t(1) << 20;
 
-    const bool copy = !InSongsFolder(path);
-    const int64_t playable =
-        int64_t((s.beat.seconds + s.padSeconds + 1) * kPlayRate) * a.channels * 2;
-    const int64_t needed = playable + (copy ? st.st_size : 0) + kDiskSpare;
-    if (FreeBytes(AnalysedFolder()) < needed) {
-        r.error =
-            fmt::format("{} does not fit in the data folder ({} MB needed)", path, needed >> 20);
-        return r;
+// FNV-1a over a file, a chunk at a time.
+class FileHasher {
+  public:
+    explicit FileHasher(const std::string& path)
+        : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)), buffer_(kChunkBytes) {}
+    ~FileHasher() {
+        if (fd_ >= 0) ::close(fd_);
     }
-    s.source = copy ? FreeName(name) : name;
-    const std::string audio = AudioPath(s);
-    if (std::string e = WritePlayable(path, audio, s.padSeconds); !e.empty()) {
-        r.error = e.starts_with(path) ? e : path + " " + e;
-        return r;
+    FileHasher(const FileHasher&) = delete;
+    FileHasher& operator=(const FileHasher&) = delete;
+
+    /// Hashes one chunk; true at the end of the file or on an error (then `hex()` is empty).
+    bool Step() {
+        if (fd_ < 0) return true;
+        const ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
+        if (n < 0 && errno == EINTR) return false;
+        if (n <= 0) {
+            if (n == 0) hex_ = fmt::format("{:016x}", h_);
+            ::close(fd_);
+            fd_ = -1;
+            return true;
+        }
+        for (ssize_t i = 0; i < n; ++i)
+            h_ = (h_ ^ buffer_[size_t(i)]) * 0x100000001b3ull;
+        bytes_ += n;
+        return false;
     }
-    // From here on a failure takes back what was written.
-    std::vector<std::string> written{audio};
-    auto undo = [&](std::string why) {
-        for (const std::string& f : written)
-            ::unlink(f.c_str());
-        r.error = path + " " + why;
-        return r;
-    };
-    if (copy) {
-        const std::string to = Files::Join(Folder(), s.source);
-        if (std::string e = CopyFile(path, to); !e.empty()) return undo(e);
-        written.push_back(to);
-        const fs::path lrc = fs::path(path).replace_extension(".lrc");
-        std::error_code ec;
-        // The song plays without its lyrics if they cannot be copied.
-        if (fs::is_regular_file(lrc, ec) && CopyFile(lrc.string(), LyricsPath(s)).empty())
-            written.push_back(LyricsPath(s));
+    int64_t bytes() const { return bytes_; }
+    const std::string& hex() const { return hex_; }
+
+  private:
+    int fd_;
+    std::vector<unsigned char> buffer_;
+    uint64_t h_ = 0xcbf29ce484222325ull;
+    int64_t bytes_ = 0;
+    std::string hex_;
+};
+
+// Copies a file under a temporary name, a chunk at a time, and renames it into place.
+class FileCopier {
+  public:
+    FileCopier(const std::string& from, const std::string& to)
+        : from_(from),
+          to_(to),
+          in_(::open(from.c_str(), O_RDONLY | O_CLOEXEC)),
+          out_(to),
+          buffer_(kChunkBytes) {
+        if (in_ < 0) error_ = from + " cannot be read (" + ErrnoText() + ")";
+        if (error_.empty() && !out_.ok()) Fail();
     }
-    std::string writeError;
-    if (!Files::WriteAtomic(SongFile(id), SongText(s), &writeError))
-        return undo("cannot be stored (" + writeError + ")");
-    return r;
+    ~FileCopier() {
+        if (in_ >= 0) ::close(in_);
+    }
+    FileCopier(const FileCopier&) = delete;
+    FileCopier& operator=(const FileCopier&) = delete;
+
+    /// Copies one chunk; true once copied or failed (see `error()`).
+    bool Step() {
+        if (!error_.empty() || done_) return true;
+        const ssize_t n = ::read(in_, buffer_.data(), buffer_.size());
+        if (n < 0 && errno == EINTR) return false;
+        if (n < 0 || (n > 0 && !out_.Write(buffer_.data(), size_t(n)))) {
+            Fail();
+            return true;
+        }
+        if (n > 0) {
+            bytes_ += n;
+            return false;
+        }
+        if (!out_.Commit()) Fail();
+        done_ = true;
+        return true;
+    }
+    int64_t bytes() const { return bytes_; }
+    const std::string& error() const { return error_; }
+
+  private:
+    void Fail() { error_ = "cannot be copied to " + to_ + " (" + ErrnoText() + ")"; }
+
+    std::string from_, to_;
+    int in_;
+    TempFile out_;
+    std::vector<char> buffer_;
+    int64_t bytes_ = 0;
+    bool done_ = false;
+    std::string error_;
+};
+
+std::string CopyWhole(const std::string& from, const std::string& to) {
+    FileCopier c(from, to);
+    while (!c.Step()) {
+    }
+    return c.error();
 }
+
+// How much of the add each stage is, for the progress bar: reading the file twice (once to
+// analyse it, once to write its playable copy) is most of it.
+constexpr double kHashShare = 0.1, kAnalyseShare = 0.4, kWriteShare = 0.4;
 
 }  // namespace
 
+std::string HashFile(const std::string& path) {
+    FileHasher h(path);
+    while (!h.Step()) {
+    }
+    return h.hex();
+}
+
+struct Adding::Work {
+    std::string name;
+    struct stat st {};
+    std::optional<FileHasher> hasher;
+    std::optional<SongFileAnalyser> analyser;
+    std::optional<PlayableCopyWriter> writer;
+    std::optional<FileCopier> copier;
+    std::vector<std::string> written;  // taken back if a later step fails
+    bool copy = false;
+};
+
+Adding::Adding(const std::string& path) : path_(path), work_(std::make_unique<Work>()) {
+    Work& w = *work_;
+    w.name = fs::path(path).filename().string();
+    if (::stat(path.c_str(), &w.st) != 0) {
+        Finish(path + " cannot be read (" + ErrnoText() + ")");
+    } else if (!S_ISREG(w.st.st_mode)) {
+        Finish(path + " is not a regular file");
+    } else if (w.st.st_size == 0) {
+        Finish(path + " is empty");
+    } else if (w.st.st_size > kMaxFileBytes) {
+        Finish(fmt::format("{} is too big ({} MB; songs of up to {} MB are taken)", path,
+                           w.st.st_size >> 20, kMaxFileBytes >> 20));
+    } else {
+        w.hasher.emplace(path);
+    }
+}
+
+Adding::~Adding() {
+    // An add left unfinished takes back what it wrote (its temporary files go with their
+    // writers).
+    if (!done() && work_)
+        for (const std::string& f : work_->written)
+            ::unlink(f.c_str());
+}
+
+Adding::Adding(Adding&&) noexcept = default;
+Adding& Adding::operator=(Adding&&) noexcept = default;
+
+void Adding::Finish(std::string error) {
+    if (!error.empty()) {
+        for (const std::string& f : work_->written)
+            ::unlink(f.c_str());
+        result_.error = error.starts_with(path_) ? std::move(error) : path_ + " " + error;
+    }
+    stage_ = Stage::DONE;
+    work_.reset();
+    LastRefusal() = result_.error;
+}
+
+double Adding::progress() const {
+    const auto share = [](int64_t part, int64_t whole) {
+        return whole > 0 ? std::clamp(double(part) / double(whole), 0.0, 1.0) : 0.0;
+    };
+    constexpr double kAnalyseStart = kHashShare, kWriteStart = kAnalyseStart + kAnalyseShare,
+                     kCopyStart = kWriteStart + kWriteShare;
+    switch (stage_) {
+        case Stage::HASH:
+            return kHashShare * share(work_->hasher->bytes(), work_->st.st_size);
+        case Stage::ANALYSE:
+            return kAnalyseStart + kAnalyseShare * work_->analyser->progress();
+        case Stage::WRITE:
+            return kWriteStart + kWriteShare * work_->writer->progress();
+        case Stage::COPY:
+            return kCopyStart + (1 - kCopyStart) * share(work_->copier->bytes(), work_->st.st_size);
+        case Stage::DONE:
+            break;
+    }
+    return 1;
+}
+
+bool Adding::Step(double seconds) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point end =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                           std::chrono::duration<double>(std::min(seconds, 1e6)));
+    while (!done()) {
+        StepOnce();
+        if (Clock::now() >= end) break;
+    }
+    return done();
+}
+
+void Adding::StepOnce() {
+    Work& w = *work_;
+    Song& s = result_.song;
+    switch (stage_) {
+        case Stage::HASH: {
+            if (!w.hasher->Step()) return;
+            const std::string id = w.hasher->hex();
+            if (id.empty()) return Finish(path_ + " cannot be read (" + ErrnoText() + ")");
+            if (std::optional<Song> known = Load(id)) {
+                s = *known;
+                result_.alreadyAdded = true;
+                return Finish({});
+            }
+            s.id = id;
+            w.hasher.reset();
+            w.analyser.emplace(path_);
+            stage_ = Stage::ANALYSE;
+            return;
+        }
+        case Stage::ANALYSE: {
+            if (!w.analyser->Step()) return;
+            const SongFileAnalysis& a = w.analyser->result();
+            if (!a.ok()) return Finish(a.error);
+            if (!Files::CreateFolder(AnalysedFolder()))
+                return Finish("cannot be stored: " + AnalysedFolder() + " cannot be created");
+            s.beat = a.beat;
+            s.title = a.title.empty() ? fs::path(path_).stem().string() : a.title;
+            s.artist = a.artist;
+            s.sourceBytes = w.st.st_size;
+            s.sourceModified = w.st.st_mtime;
+            // Silence before the first bar line makes it a whole number of bars from the
+            // first sample.
+            const double bar = 60.0 / s.tempo() * 4;
+            s.padSeconds =
+                s.beat.bpm > 0 ? std::fmod(bar - std::fmod(s.beat.downbeatSeconds, bar), bar) : 0;
+            if (s.padSeconds > bar - 1e-4) s.padSeconds = 0;
+            // A file whose name a `.song` file cannot hold is copied under a plainer one.
+            const std::string plain = PlainFileName(w.name);
+            w.copy = !InSongsFolder(path_) || plain != w.name;
+            const int64_t playable =
+                int64_t((s.beat.seconds + s.padSeconds + 1) * kPlayRate) * a.channels * 2;
+            const int64_t needed = playable + (w.copy ? w.st.st_size : 0) + kDiskSpare;
+            if (FreeBytes(AnalysedFolder()) < needed)
+                return Finish(fmt::format("{} does not fit in the data folder ({} MB needed)",
+                                          path_, needed >> 20));
+            s.source = w.copy ? FreeName(plain) : w.name;
+            w.analyser.reset();
+            w.writer.emplace(path_, AudioPath(s), s.padSeconds);
+            stage_ = Stage::WRITE;
+            return;
+        }
+        case Stage::WRITE: {
+            if (!w.writer->Step()) return;
+            if (!w.writer->error().empty()) return Finish(w.writer->error());
+            w.writer.reset();
+            w.written.push_back(AudioPath(s));
+            if (!w.copy) return Commit();
+            w.copier.emplace(path_, Files::Join(Folder(), s.source));
+            stage_ = Stage::COPY;
+            return;
+        }
+        case Stage::COPY: {
+            if (!w.copier->Step()) return;
+            if (!w.copier->error().empty()) return Finish(w.copier->error());
+            w.copier.reset();
+            w.written.push_back(Files::Join(Folder(), s.source));
+            const fs::path lrc = fs::path(path_).replace_extension(".lrc");
+            std::error_code ec;
+            // The song plays without its lyrics if they cannot be copied.
+            if (fs::is_regular_file(lrc, ec) && CopyWhole(lrc.string(), LyricsPath(s)).empty())
+                w.written.push_back(LyricsPath(s));
+            return Commit();
+        }
+        case Stage::DONE:
+            return;
+    }
+}
+
+void Adding::Commit() {
+    std::string writeError;
+    if (!Files::WriteAtomic(SongFile(result_.song.id), SongFileText(result_.song), &writeError))
+        return Finish("cannot be stored (" + writeError + ")");
+    Finish({});
+}
+
 AddResult Add(const std::string& path) {
-    AddResult r = AddFile(path);
-    LastRefusal() = r.error;
-    return r;
+    Adding a(path);
+    a.Step(1e9);
+    return a.result();
 }
 
 std::string& LastRefusal() {
@@ -423,17 +475,20 @@ std::string& LastRefusal() {
     return line;
 }
 
-std::vector<std::string> AddNewFiles() {
-    std::vector<std::string> errors;
+std::vector<std::string> NewFiles() {
+    std::vector<std::string> found;
     std::error_code ec;
-    if (!fs::is_directory(Folder(), ec)) return errors;
+    if (!fs::is_directory(Folder(), ec)) return found;
     // Files already analysed are known by name, size and time, so they are not read again.
     std::vector<Song> known = List();
     std::vector<fs::path> files;
     for (const fs::directory_entry& e : fs::directory_iterator(Folder(), ec)) {
         if (!e.is_regular_file(ec)) continue;
         const std::string ext = e.path().extension().string();
-        if (ext == ".lrc" || ext == ".LRC" || e.path().filename().string().starts_with("."))
+        const std::string name = e.path().filename().string();
+        // Hidden files, and a copy that an add cut short left under its temporary name.
+        if (ext == ".lrc" || ext == ".LRC" || name.starts_with(".") ||
+            name.find(".tmp-") != std::string::npos)
             continue;
         files.push_back(e.path());
     }
@@ -445,8 +500,15 @@ std::vector<std::string> AddNewFiles() {
             return s.source == f.filename().string() && s.sourceBytes == st.st_size &&
                    s.sourceModified == st.st_mtime;
         });
-        if (seen) continue;
-        AddResult r = Add(f.string());
+        if (!seen) found.push_back(f.string());
+    }
+    return found;
+}
+
+std::vector<std::string> AddNewFiles() {
+    std::vector<std::string> errors;
+    for (const std::string& f : NewFiles()) {
+        AddResult r = Add(f);
         if (!r.ok()) errors.push_back(r.error);
     }
     return errors;
@@ -482,7 +544,7 @@ bool ScaleTempo(const std::string& id, double factor) {
     // The copy's bar lines stay where they were, a whole number of bars from its first sample.
     s.beat.downbeatSeconds = std::fmod(s.beat.downbeatSeconds, bar);
     s.beat.firstBeatSeconds = std::fmod(s.beat.downbeatSeconds, step);
-    return Files::WriteAtomic(SongFile(id), SongText(s));
+    return Files::WriteAtomic(SongFile(id), SongFileText(s));
 }
 
 std::string SetGrid(const std::string& id, double bpm, double downbeatSeconds) {
@@ -505,11 +567,11 @@ std::string SetGrid(const std::string& id, double bpm, double downbeatSeconds) {
     if (pad > bar - 1e-4) pad = 0;
     if (std::abs(pad - s.padSeconds) > 1e-4) {
         const std::string source = Files::Join(Folder(), s.source);
-        if (std::string e = WritePlayable(source, AudioPath(s), pad); !e.empty()) return e;
+        if (std::string e = WritePlayableCopy(source, AudioPath(s), pad); !e.empty()) return e;
         s.padSeconds = pad;
     }
     std::string error;
-    if (!Files::WriteAtomic(SongFile(id), SongText(s), &error))
+    if (!Files::WriteAtomic(SongFile(id), SongFileText(s), &error))
         return "cannot be stored (" + error + ")";
     return {};
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,15 +51,49 @@ struct AddResult {
     std::string error;
     bool ok() const { return error.empty(); }
 };
-/// Copies a song file (and its `.lrc`, if one lies beside it) into `songs/`, analyses it and
-/// writes its playable copy and its analysis. A file that is not sound, is damaged, is longer
-/// than 15 minutes, is larger than `kMaxFileBytes` or does not fit on the data folder's disk is
-/// refused, and nothing stored changes.
+/// Adding a song, a step at a time, so that the game can spread it over frames with a progress
+/// bar: copies a song file (and its `.lrc`, if one lies beside it) into `songs/`, analyses it
+/// and writes its playable copy and its analysis. A file that is not sound, is damaged, is
+/// longer than 15 minutes, is larger than `kMaxFileBytes` or does not fit on the data folder's
+/// disk is refused, and nothing stored changes; an add dropped before it is done (destroyed)
+/// takes back what it wrote. The result is the same however the steps are spread.
+class Adding {
+  public:
+    explicit Adding(const std::string& path);
+    ~Adding();
+    Adding(Adding&&) noexcept;
+    Adding& operator=(Adding&&) noexcept;
+
+    /// Works on the add for up to `seconds` (at least one piece of it); true once it is done.
+    bool Step(double seconds);
+    bool done() const { return stage_ == Stage::DONE; }
+    /// 0 .. 1, rising with each step.
+    double progress() const;
+    const std::string& path() const { return path_; }
+    /// The outcome, once done; it is also `LastRefusal`'s.
+    const AddResult& result() const { return result_; }
+
+  private:
+    enum class Stage { HASH, ANALYSE, WRITE, COPY, DONE };
+    struct Work;
+
+    void StepOnce();
+    void Commit();
+    void Finish(std::string error);
+
+    std::string path_;
+    Stage stage_ = Stage::HASH;
+    std::unique_ptr<Work> work_;
+    AddResult result_;
+};
+
+/// A whole add at once (`Adding` stepped to its end).
 AddResult Add(const std::string& path);
-/// Why the last `Add` refused its file, for the screen; empty after one that went well.
+/// Why the last add refused its file, for the screen; empty after one that went well.
 std::string& LastRefusal();
-/// Adds each file put in `songs/` by hand that has not been analysed yet; returns one line
-/// for each file refused.
+/// The files put in `songs/` by hand that have not been analysed yet, by name.
+std::vector<std::string> NewFiles();
+/// Adds each of `NewFiles` at once; returns one line for each file refused.
 std::vector<std::string> AddNewFiles();
 /// The songs added, by title.
 std::vector<Song> List();
@@ -72,6 +108,12 @@ std::string SetGrid(const std::string& id, double bpm, double downbeatSeconds);
 /// Removes the song's file, lyric file, analysis and playable copy. False when it was not
 /// there.
 bool Remove(const std::string& id);
+
+/// A song's `.song` file: one "key<TAB>value" line a field.
+std::string SongFileText(const Song& song);
+/// A `.song` file read back; nothing when it is damaged (no source file name or no tempo).
+/// Fields out of range take their defaults.
+std::optional<Song> ParseSongFile(const std::string& id, const std::string& text);
 
 /// The FNV-1a hash of a file's bytes as 16 hex digits; empty when it cannot be read.
 std::string HashFile(const std::string& path);

@@ -1,52 +1,83 @@
 #include "game/music/song_file_analysis.h"
 
-#include <memory>
-#include <vector>
+#include <algorithm>
 
 #include "engine/audio/audio_file_reader.h"
 
-SongFileAnalysis AnalyseSongFile(const std::string& path, const SongPieceSink& each,
-                                 const std::function<std::string(int, int)>& start) {
-    SongFileAnalysis result;
-    std::unique_ptr<AudioFileReader> reader = AudioFileReader::Open(path, result.error);
-    if (!reader) return result;
-    result.rate = reader->rate();
-    result.channels = reader->channels();
-    result.title = reader->title();
-    result.artist = reader->artist();
-    if (start) {
-        result.error = start(result.rate, result.channels);
-        if (!result.error.empty()) return result;
+namespace {
+
+// Frames decoded a step: a few milliseconds of work for any of the decoders.
+constexpr int64_t kPieceFrames = 8192;
+
+}  // namespace
+
+SongFileAnalyser::SongFileAnalyser(const std::string& path) : path_(path) {
+    reader_ = AudioFileReader::Open(path, result_.error);
+    if (!reader_) {
+        done_ = true;
+        return;
     }
-    BeatAnalyser analyser(result.rate, result.channels);
-    constexpr int64_t kPieceFrames = 8192;
-    std::vector<float> piece(kPieceFrames * result.channels);
-    const auto maxFrames = int64_t(kMaxSongSeconds * result.rate);
-    int64_t frames = 0;
-    for (;;) {
-        const int64_t n = reader->Read(piece.data(), kPieceFrames);
-        if (n < 0) {
-            result.error = path + " " + reader->error();
-            return result;
-        }
-        if (n == 0) break;
-        frames += n;
-        if (frames > maxFrames) {
-            result.error =
-                path + " is longer than " + std::to_string(int(kMaxSongSeconds / 60)) + " minutes";
-            return result;
-        }
-        const std::span<const float> samples(piece.data(), size_t(n * result.channels));
-        analyser.Push(samples);
-        if (each) {
-            result.error = each(samples);
-            if (!result.error.empty()) return result;
-        }
+    result_.rate = reader_->rate();
+    result_.channels = reader_->channels();
+    result_.title = reader_->title();
+    result_.artist = reader_->artist();
+    analyser_.emplace(result_.rate, result_.channels);
+    piece_.resize(size_t(kPieceFrames * result_.channels));
+    maxFrames_ = int64_t(kMaxSongSeconds * result_.rate);
+}
+
+SongFileAnalyser::~SongFileAnalyser() = default;
+
+void SongFileAnalyser::Fail(std::string error) {
+    result_.error = std::move(error);
+    done_ = true;
+    reader_.reset();
+    analyser_.reset();
+}
+
+bool SongFileAnalyser::Step() {
+    if (done_) return true;
+    if (finishing_) {
+        if (!analyser_->FinishStep()) return false;
+        result_.beat = analyser_->Finish();
+        done_ = true;
+        reader_.reset();
+        analyser_.reset();
+        return true;
     }
-    if (frames == 0) {
-        result.error = path + " has no samples";
-        return result;
+    const int64_t n = reader_->Read(piece_.data(), kPieceFrames);
+    if (n < 0) {
+        Fail(path_ + " " + reader_->error());
+        return true;
     }
-    result.beat = analyser.Finish();
-    return result;
+    if (n == 0) {
+        if (frames_ == 0) {
+            Fail(path_ + " has no samples");
+            return true;
+        }
+        // The analysis of what was read takes steps of its own.
+        finishing_ = true;
+        return false;
+    }
+    frames_ += n;
+    if (frames_ > maxFrames_) {
+        Fail(path_ + " is longer than " + std::to_string(int(kMaxSongSeconds / 60)) + " minutes");
+        return true;
+    }
+    analyser_->Push({piece_.data(), size_t(n * result_.channels)});
+    return false;
+}
+
+double SongFileAnalyser::progress() const {
+    if (done_) return 1;
+    const int64_t length = reader_ ? reader_->lengthFrames() : -1;
+    if (length <= 0) return 0.5;
+    return std::clamp(double(frames_) / double(length), 0.0, 0.99);
+}
+
+SongFileAnalysis AnalyseSongFile(const std::string& path) {
+    SongFileAnalyser a(path);
+    while (!a.Step()) {
+    }
+    return a.result();
 }

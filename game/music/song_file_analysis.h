@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <span>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "game/music/beat_analysis.h"
+
+class AudioFileReader;
 
 /// Songs longer than this are refused: a level of a casual game, not an album.
 constexpr double kMaxSongSeconds = 15 * 60;
@@ -21,14 +24,38 @@ struct SongFileAnalysis {
     bool ok() const { return error.empty(); }
 };
 
-/// Sees each piece of a song as it is read: interleaved samples at the file's rate and
-/// channels. Returns an error to stop the read (it becomes the result's), or nothing.
-using SongPieceSink = std::function<std::string(std::span<const float> interleaved)>;
+/// Reads a song file (WAV, Ogg Vorbis, Opus, FLAC) in pieces and analyses its beat, a piece a
+/// `Step`, never holding more than a piece decoded, so that a caller can spread the work over
+/// frames. A file that is not sound, is damaged, or is longer than `kMaxSongSeconds` gives an
+/// error. Main thread only (the analysis uses the engine's spectrum).
+class SongFileAnalyser {
+  public:
+    explicit SongFileAnalyser(const std::string& path);
+    ~SongFileAnalyser();
+    SongFileAnalyser(const SongFileAnalyser&) = delete;
+    SongFileAnalyser& operator=(const SongFileAnalyser&) = delete;
 
-/// Reads a song file (WAV, Ogg Vorbis, Opus, FLAC) in pieces and analyses its beat, never
-/// holding more than a piece decoded. A file that is not sound, is damaged, or is longer than
-/// `kMaxSongSeconds` gives an error. Main thread only (the analysis uses the engine's
-/// spectrum). `start` (if given) hears the format before the first piece.
-SongFileAnalysis AnalyseSongFile(
-    const std::string& path, const SongPieceSink& each = {},
-    const std::function<std::string(int rate, int channels)>& start = {});
+    /// Reads and analyses one piece, or takes a step of finishing the analysis once the file is
+    /// read; true once the result is there. The pieces are the same however the steps are spread,
+    /// and so is the result.
+    bool Step();
+    bool done() const { return done_; }
+    /// 0 .. 1: the share of the file read (from its stated length; 0.5 when it states none).
+    double progress() const;
+    const SongFileAnalysis& result() const { return result_; }
+
+  private:
+    void Fail(std::string error);
+
+    std::string path_;
+    std::unique_ptr<AudioFileReader> reader_;
+    std::optional<BeatAnalyser> analyser_;
+    std::vector<float> piece_;
+    int64_t frames_ = 0, maxFrames_ = 0;
+    SongFileAnalysis result_;
+    bool finishing_ = false;  // read to the end; the analysis is being finished
+    bool done_ = false;
+};
+
+/// The whole analysis at once: `SongFileAnalyser` stepped to its end.
+SongFileAnalysis AnalyseSongFile(const std::string& path);

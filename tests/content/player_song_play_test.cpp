@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "content/catalogue.h"
 #include "content/library.h"
+#include "content/song_drop.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "game/core/game_manager.h"
 #include "game/core/menu_controller.h"
@@ -136,9 +139,24 @@ TEST_F(PlayerSongPlayTest, DroppedOnHomeIsListedAndCanBeRemoved) {
                   ->GetComponent<Text>()
                   ->text,
               "Adding drums.wav\xE2\x80\xA6");
-    EXPECT_TRUE(PlayerSongs::List().empty()) << "added in the next frame";
-    Frames(3);
+    // Then added a few milliseconds a frame, under a progress bar that moves.
+    std::vector<float> bar;
+    for (int frame = 0; PlayerSongs::List().empty() && frame < 5000; ++frame) {
+        if (GameObject* progress = GameObject::Find("Song Add Progress")) {
+            Transform* card = progress->transform()->Find("Card");
+            EXPECT_EQ(card->Find("Label")->gameObject()->GetComponent<Text>()->text.substr(0, 19),
+                      "Adding drums.wav\xE2\x80\xA6");
+            bar.push_back(card->Find("Bar Fill")->gameObject()->GetComponent<Image>()->fillAmount);
+        }
+        Frames(1);
+    }
     ASSERT_EQ(PlayerSongs::List().size(), 1u);
+    ASSERT_GE(bar.size(), 3u) << "over several frames";
+    EXPECT_TRUE(std::is_sorted(bar.begin(), bar.end()));
+    EXPECT_LT(bar.front(), 0.2f);
+    EXPECT_GT(bar.back(), 0.8f);
+    Frames(2);
+    EXPECT_FALSE(GameObject::Find("Song Add Progress")) << "gone once added";
     GameObject::Find("Menu")->GetComponent<MenuController>()->ChangePanel(1);
     Frames(1);
     ASSERT_TRUE(SongRow(row));
@@ -172,7 +190,7 @@ TEST_F(PlayerSongPlayTest, DroppedOnHomeIsListedAndCanBeRemoved) {
 
     ASSERT_TRUE(Files::WriteAtomic((dir / "outside" / "bad.ogg").string(), "not music"));
     input->QueueDroppedFile((dir / "outside" / "bad.ogg").string());
-    Frames(3);
+    Frames(4);
     GameObject::Find("Menu")->GetComponent<MenuController>()->ChangePanel(1);
     Frames(1);
     const std::string note = GameObject::Find("Songs Panel")
@@ -294,6 +312,46 @@ TEST_F(PlayerSongPlayTest, TappedTempoSetsTheGrid) {
     EXPECT_NEAR(PlayerSongs::List()[0].beat.bpm, 120, 0.5);
     EXPECT_EQ(SongRow(row)->Find("Detail")->gameObject()->GetComponent<Text>()->text,
               "no taps: tap again");
+}
+
+// The files put in songs/ before a windowed start are queued and added from the title screen
+// on, one after another under the bar; a game holds them back until a menu shows again.
+TEST_F(PlayerSongPlayTest, FilesInTheSongsFolderAreAddedOnTheTitleScreenUnderTheBar) {
+    const std::string song = WriteDrumSong();
+    std::filesystem::create_directories(dir / "songs");
+    std::filesystem::copy_file(song, dir / "songs" / "drums.wav");
+    ASSERT_TRUE(Files::WriteAtomic((dir / "songs" / "broken.ogg").string(), "OggS broken"));
+    for (const std::string& file : PlayerSongs::NewFiles())
+        content::QueueSongAdd(file);
+
+    ASSERT_TRUE(Load(content::Catalogue().front().scene));
+    Frames(30);
+    EXPECT_FALSE(GameObject::Find("Song Add Progress"));
+    EXPECT_TRUE(PlayerSongs::List().empty());
+
+    Log::Clear();
+    ASSERT_TRUE(Load("BasicMainMenu"));
+    std::vector<std::string> shown;  // each file's first label
+    for (int frame = 0; PlayerSongs::List().empty() && frame < 5000; ++frame) {
+        Frames(1);
+        GameObject* bar = GameObject::Find("Song Add Progress");
+        if (!bar) continue;
+        const std::string label =
+            bar->transform()->Find("Card/Label")->gameObject()->GetComponent<Text>()->text;
+        const std::string name = label.substr(0, label.find("\xE2\x80\xA6"));
+        if (shown.empty() || shown.back().substr(0, shown.back().find("\xE2\x80\xA6")) != name)
+            shown.push_back(label);
+    }
+    ASSERT_EQ(PlayerSongs::List().size(), 1u);
+    EXPECT_EQ(PlayerSongs::List()[0].source, "drums.wav");
+    ASSERT_EQ(shown.size(), 2u) << ::testing::PrintToString(shown);
+    EXPECT_EQ(shown[0], "Adding broken.ogg\xE2\x80\xA6 0% (1 more)");
+    EXPECT_EQ(shown[1], "Adding drums.wav\xE2\x80\xA6 0%");
+    EXPECT_EQ(Log::WarningCount(), 1) << "the broken file";
+    EXPECT_EQ(Log::ErrorCount(), 0);
+    Frames(2);
+    EXPECT_FALSE(GameObject::Find("Song Add Progress"));
+    EXPECT_EQ(library::Songs().size(), library::BuiltInSongCount() + 1);
 }
 
 }  // namespace

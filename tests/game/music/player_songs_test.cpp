@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 
@@ -162,6 +164,105 @@ TEST_F(PlayerSongsTest, AddsFilesPutInTheFolderByHand) {
     EXPECT_EQ(errors.size(), 1u);
     EXPECT_EQ(Stored(), before);
     EXPECT_EQ(PlayerSongs::List().size(), 1u);
+}
+
+// Added a piece a step, as Home adds a song over frames: the progress rises to 1 and the
+// stored files are those of an add at once, byte for byte. An add dropped halfway (the game
+// closed) leaves nothing stored, and a file refused halfway stores nothing either.
+TEST_F(PlayerSongsTest, AddedInStepsStoresWhatAnAddAtOnceDoes) {
+    const std::string song = DrumSong("steps.wav");
+    Write("steps.lrc", "[00:01.00]hello\n");
+    const auto contents = [&](const PlayerSongs::Song& s) {
+        std::map<std::string, std::string> files;
+        for (const std::string& f :
+             {PlayerSongs::AudioPath(s), (dir / "songs" / "analysed" / (s.id + ".song")).string(),
+              (dir / "songs" / "steps.wav").string(), PlayerSongs::LyricsPath(s)})
+            files[f] = Files::ReadAll(f, 64 << 20).value_or("missing");
+        return files;
+    };
+
+    PlayerSongs::Adding adding(song);
+    std::vector<double> progress{adding.progress()};
+    int steps = 0;
+    while (!adding.Step(0)) {
+        progress.push_back(adding.progress());
+        ASSERT_LT(++steps, 10000);
+        if (steps == 40) {
+            EXPECT_TRUE(PlayerSongs::List().empty()) << "listed only when done";
+        }
+    }
+    ASSERT_TRUE(adding.result().ok()) << adding.result().error;
+    EXPECT_GT(steps, 20) << "a piece a step";
+    EXPECT_EQ(progress.front(), 0);
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_GT(progress[progress.size() / 2], 0.2);
+    EXPECT_LT(progress[progress.size() / 2], 0.8);
+    EXPECT_EQ(adding.progress(), 1);
+    const auto stepped = contents(adding.result().song);
+    for (const auto& [file, bytes] : stepped)
+        EXPECT_NE(bytes, "missing") << file;
+
+    ASSERT_TRUE(PlayerSongs::Remove(adding.result().song.id));
+    const PlayerSongs::AddResult once = PlayerSongs::Add(song);
+    ASSERT_TRUE(once.ok()) << once.error;
+    EXPECT_EQ(contents(once.song), stepped);
+    ASSERT_TRUE(PlayerSongs::Remove(once.song.id));
+
+    const std::set<std::string> empty = Stored();
+    for (int stepsTaken : {1, 30, 150}) {
+        SCOPED_TRACE(stepsTaken);
+        {
+            PlayerSongs::Adding dropped(song);
+            for (int i = 0; i < stepsTaken && !dropped.done(); ++i)
+                dropped.Step(0);
+            ASSERT_FALSE(dropped.done());
+        }
+        EXPECT_EQ(Stored(), empty);
+    }
+
+    // A damaged file: refused, nothing stored, the refusal kept for the panel.
+    const std::string whole = *Files::ReadAll(song, 64 << 20);
+    std::string cut = whole.substr(0, whole.size() / 2);
+    const std::string cutPath = Write("cut.wav", cut);
+    PlayerSongs::Adding damaged(cutPath);
+    while (!damaged.Step(0)) {
+    }
+    EXPECT_NE(damaged.result().error.find("truncated"), std::string::npos)
+        << damaged.result().error;
+    EXPECT_EQ(PlayerSongs::LastRefusal(), damaged.result().error);
+    EXPECT_EQ(Stored(), empty);
+}
+
+// The `.song` file names the song's file in `songs/`: a name it cannot hold exactly (a tab
+// would read back as a space, a NUL cut the path short) is damage, and a song file named so
+// is stored under a plain name, so that it reads back and is removed with its song.
+TEST_F(PlayerSongsTest, SongFilesNameOnlyPlainFilesInTheFolder) {
+    const std::string good = "source\tx.wav\nbpm\t120\n";
+    const struct {
+        std::string text;
+        bool read;
+    } cases[] = {
+        {good, true},
+        {"bpm\t120\n", false},
+        {"source\tx.wav\n", false},
+        {"source\t../x.wav\nbpm\t120\n", false},
+        {"source\t..\nbpm\t120\n", false},
+        {std::string("source\tx") + '\0' + ".wav\nbpm\t120\n", false},
+        {"source\tx\r\nbpm\t120\n", false},
+        {"source\tx\tb.wav\nbpm\t120\n", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PlayerSongs::ParseSongFile("0123456789abcdef", c.text).has_value(), c.read)
+            << c.text;
+
+    const PlayerSongs::AddResult r = PlayerSongs::Add(DrumSong("tab\there.wav"));
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.song.source, "tab here.wav");
+    ASSERT_EQ(PlayerSongs::List().size(), 1u);
+    EXPECT_EQ(PlayerSongs::List()[0].source, "tab here.wav");
+    EXPECT_TRUE(fs::exists(dir / "songs" / "tab here.wav"));
+    EXPECT_TRUE(PlayerSongs::Remove(r.song.id));
+    EXPECT_FALSE(fs::exists(dir / "songs" / "tab here.wav"));
 }
 
 }  // namespace
