@@ -5,6 +5,7 @@
 #include "content/look.h"
 #include "content/scenes.h"
 #include "engine/core/game_object.h"
+#include "engine/core/scene.h"
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/toggle.h"
@@ -15,6 +16,20 @@
 
 namespace content {
 namespace {
+
+/// The panel the next Home opens on (`RebuildHome`); the hub otherwise.
+int reopenPanel = home_panel::kHub;
+
+/// Opens the menu on `panel` once the menu's own start has shown the hub.
+class OpenOnPanel : public Component {
+  public:
+    Ref<MenuController> menu;
+    int panel = home_panel::kHub;
+
+    void Start() override {
+        if (menu) menu->ChangePanel(panel);
+    }
+};
 
 /// The screen every panel shares: the backdrop, the game's name and the way back to the title.
 GameObject* BuildHomeScreen(MenuController* menu) {
@@ -41,6 +56,13 @@ Button* BackButton(GameObject* panel, MenuController* menu) {
                                     look::kNeutral, 40);
     back->onClick.AddListener(menu, &MenuController::ChangePanel, home_panel::kHub);
     return back;
+}
+
+void RebuildHome() {
+    GameObject* menu = GameObject::Find("Menu");
+    auto* controller = menu ? menu->GetComponent<MenuController>() : nullptr;
+    reopenPanel = controller ? controller->currentPanel : home_panel::kHub;
+    SceneManager::LoadScene("Home");
 }
 
 void PrepareHomePictures() {
@@ -78,6 +100,13 @@ void BuildHome() {
     controller->songMode = settings.songMode;
     shop->shop = library::ShopItems();
     theme->theme = library::MenuColors();
+    // Added after the controller, so it starts after it.
+    if (reopenPanel != home_panel::kHub) {
+        auto* open = menu->AddComponent<OpenOnPanel>();
+        open->menu = controller;
+        open->panel = reopenPanel;
+        reopenPanel = home_panel::kHub;
+    }
 }
 
 }  // namespace content

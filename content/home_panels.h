@@ -21,6 +21,10 @@ inline constexpr int kShop = 2;
 inline constexpr int kSettings = 3;
 }  // namespace home_panel
 
+/// Builds Home again, to list a song added, re-timed or removed, open on the panel that is open
+/// now (the player stays where the tap was).
+void RebuildHome();
+
 /// A full-screen panel under Home's screen, with its heading.
 GameObject* Panel(GameObject* screen, const std::string& name, const std::string& heading);
 /// A panel's Back button, to the hub; each panel adds it last.

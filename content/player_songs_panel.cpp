@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "content/home_panels.h"
 #include "content/library.h"
 #include "content/look.h"
 #include "engine/audio/audio_clip.h"
@@ -31,7 +32,7 @@ void PlayerSongRemover::Remove() {
     // The browser's storage forgets the files too (a removal writes nothing that would say so).
     BrowserStorage::FlushSoon(PlayerSongs::Folder());
     library::ReloadPlayerSongs();
-    SceneManager::LoadScene(SceneManager::GetActiveScene().name);
+    RebuildHome();
 }
 
 namespace {
@@ -82,13 +83,13 @@ void FitSongRows(Transform* panel, int rows) {
 void PlayerSongTempo::Double() {
     if (PlayerSongs::ScaleTempo(id, 2)) Log::Info("Songs: the tempo of song {} doubled", id);
     library::ReloadPlayerSongs();
-    SceneManager::LoadScene(SceneManager::GetActiveScene().name);
+    RebuildHome();
 }
 
 void PlayerSongTempo::Halve() {
     if (PlayerSongs::ScaleTempo(id, 0.5)) Log::Info("Songs: the tempo of song {} halved", id);
     library::ReloadPlayerSongs();
-    SceneManager::LoadScene(SceneManager::GetActiveScene().name);
+    RebuildHome();
 }
 
 void PlayerSongTapper::Press() {
@@ -151,7 +152,7 @@ void PlayerSongTapper::Update() {
     Log::Info("Songs: tapped {:.1f} beats a minute for song {}", r.bpm, id);
     End(fmt::format("{:.0f}/min", r.bpm));
     library::ReloadPlayerSongs();
-    SceneManager::LoadScene(SceneManager::GetActiveScene().name);
+    RebuildHome();
 }
 
 void SongAdder::Open() {

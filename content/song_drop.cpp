@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "content/home_panels.h"
 #include "content/library.h"
 #include "content/song_add_progress.h"
 #include "engine/core/game_object.h"
@@ -107,7 +108,7 @@ void SongDropReceiver::Update() {
     if (added_) library::ReloadPlayerSongs();
     added_ = false;
     // Home is built again to list the new songs and show a refusal.
-    if (OnHome()) SceneManager::LoadScene("Home");
+    if (OnHome()) RebuildHome();
 }
 
 }  // namespace content

@@ -119,6 +119,18 @@ TEST_F(PlayerSongPlayTest, PlaysInEveryGame) {
     }
 }
 
+namespace {
+
+// Home built again for a changed list opens on the Songs panel the player was on.
+void ExpectSongsPanelOpen(const std::string& when) {
+    GameObject* menu = GameObject::Find("Menu");
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->GetComponent<MenuController>()->currentPanel, 1) << when;
+    EXPECT_TRUE(GameObject::Find("Songs Panel")) << when;
+}
+
+}  // namespace
+
 // A song dropped on Home's window is added and listed at once with a Remove button; Remove
 // takes it out again. A file refused says so on the panel.
 TEST_F(PlayerSongPlayTest, DroppedOnHomeIsListedAndCanBeRemoved) {
@@ -157,8 +169,7 @@ TEST_F(PlayerSongPlayTest, DroppedOnHomeIsListedAndCanBeRemoved) {
     EXPECT_GT(bar.back(), 0.8f);
     Frames(2);
     EXPECT_FALSE(GameObject::Find("Song Add Progress")) << "gone once added";
-    GameObject::Find("Menu")->GetComponent<MenuController>()->ChangePanel(1);
-    Frames(1);
+    ExpectSongsPanelOpen("after the add");
     ASSERT_TRUE(SongRow(row));
     EXPECT_EQ(SongRow(row)->Find("Name")->gameObject()->GetComponent<Text>()->text, "drums");
     EXPECT_EQ(SongRow(row)->Find("Detail")->gameObject()->GetComponent<Text>()->text, "100/min");
@@ -172,8 +183,7 @@ TEST_F(PlayerSongPlayTest, DroppedOnHomeIsListedAndCanBeRemoved) {
         input->QueueTap(b->gameObject()->GetComponent<RectTransform>()->ScreenRect().center());
         Frames(3);
         EXPECT_NEAR(library::Songs().back()->tempo, tempo, 0.5f) << button;
-        GameObject::Find("Menu")->GetComponent<MenuController>()->ChangePanel(1);
-        Frames(1);
+        ExpectSongsPanelOpen(button);
         ASSERT_TRUE(SongRow(row));
     }
     EXPECT_EQ(SongRow(row)->Find("Detail")->gameObject()->GetComponent<Text>()->text.substr(0, 6),
@@ -184,6 +194,7 @@ TEST_F(PlayerSongPlayTest, DroppedOnHomeIsListedAndCanBeRemoved) {
 
     input->QueueTap(remove->gameObject()->GetComponent<RectTransform>()->ScreenRect().center());
     Frames(3);
+    ExpectSongsPanelOpen("after Remove");
     EXPECT_TRUE(PlayerSongs::List().empty());
     EXPECT_EQ(library::Songs().size(), library::BuiltInSongCount());
     EXPECT_FALSE(SongRow(row));
@@ -191,8 +202,7 @@ TEST_F(PlayerSongPlayTest, DroppedOnHomeIsListedAndCanBeRemoved) {
     ASSERT_TRUE(Files::WriteAtomic((dir / "outside" / "bad.ogg").string(), "not music"));
     input->QueueDroppedFile((dir / "outside" / "bad.ogg").string());
     Frames(4);
-    GameObject::Find("Menu")->GetComponent<MenuController>()->ChangePanel(1);
-    Frames(1);
+    ExpectSongsPanelOpen("after a refusal");
     const std::string note = GameObject::Find("Songs Panel")
                                  ->transform()
                                  ->Find("Note")
