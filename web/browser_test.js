@@ -398,8 +398,15 @@ async function main() {
     check(second && secondSeconds <= 1.5 && !madeAgain,
           `a second visit reaches the title in ${secondSeconds.toFixed(2)} s (goal 1.5 s), ` +
           `${madeAgain ? 'songs made again' : 'songs read from the cache'}`);
+    // Memory at the title, in a tab of its own: the pages this tab showed before may linger
+    // in its process (the back-forward cache) and would count.
+    const alone = await browser.newPage();
+    await alone.goto(url);
+    await waitFor(alone, 'the title in a tab of its own', (r) => r.scene === 'BasicMainMenu', 60);
     await sleep(3000);
-    const memory = await memoryOf(page);
+    const memory = await memoryOf(alone);
+    await alone.close();
+    await page.bringToFront();
 
     // 10. Offline: the page reloads and plays from its service worker's files alone.
     await page.setOfflineMode(true);

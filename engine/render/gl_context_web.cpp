@@ -81,8 +81,6 @@ class CanvasContext : public GlContext {
         SDL_GL_MakeCurrent(window_, context_);
         webgl_ = emscripten_webgl_get_current_context();
         FitCanvas();
-        Log::Info("Render: WebGL 2 canvas of {} x {} pixels ({:.2f} a CSS pixel)", width_, height_,
-                  ratio_);
         return true;
     }
 
@@ -136,6 +134,8 @@ class CanvasContext : public GlContext {
         width_ = w;
         height_ = h;
         Screen::SetSize(w, h);
+        Log::Info("Render: WebGL 2 canvas of {} x {} pixels ({:.2f} a CSS pixel, {})", w, h, ratio_,
+                  GraphicsLevelName(level));
     }
 
     SDL_Window* window_ = nullptr;
