@@ -223,6 +223,7 @@ async function main() {
     // line on the page, and then starts with them.
     await tap(page, HOME_WORD_CIRCLE_PLAY);
     const waitLine = await songWaitLine(page);
+    if (waitLine) await page.screenshot({ path: path.join(shotDir, '2b-waiting-for-songs.png') });
     check(await waitFor(page, 'the word circle', (r) => r.scene === 'WordCircle', 60),
           'a tap on the word circle card starts the word circle');
     check(/Making the music/.test(waitLine) && await page.evaluate(() =>
@@ -467,6 +468,7 @@ async function main() {
     await sleep(5000);
     const denseEnd = await report(page);
     const denseFps = (denseEnd.frames - denseStart.frames) / (denseEnd.seconds - denseStart.seconds);
+    const denseCanvas = await page.evaluate(() => `${Module.canvas.width} x ${Module.canvas.height}`);
     await shot(page, '8b-word-circle-ratio-3.png');
     await page.setViewport(viewport);
 
@@ -519,9 +521,9 @@ async function main() {
     console.log(`figures: memory at the title (a second visit) ${memory.total.toFixed(0)} MB: ` +
                 `${memory.wasm.toFixed(0)} MB of WebAssembly memory, ${memory.heap.toFixed(1)} MB ` +
                 `of script heap, ${memory.buffers.toFixed(1)} MB of buffers (goal 100 MB)`);
-    console.log(`figures: word circle at pixel ratio 3 (${canvas.width} x ${canvas.height} ` +
-                `canvas, ${denseEnd.graphics.level}): ${denseFps.toFixed(1)} frames a second ` +
-                '(goal 50)');
+    console.log(`figures: word circle at pixel ratio 3 (${denseCanvas} canvas at the end, ` +
+                `${denseEnd.graphics.level}; ${denseEnd.graphics.changes} steps of Auto): ` +
+                `${denseFps.toFixed(1)} frames a second (goal 50)`);
     console.log(`figures: word circle in headless Chromium (SwiftShader, ${viewport.width} x ` +
                 `${viewport.height} CSS pixels at ${viewport.deviceScaleFactor} device pixels ` +
                 `each): ${fps.toFixed(1)} frames a second; CPU time a ` +
