@@ -6,7 +6,9 @@
 #include <cstdlib>
 
 #include "app/report.h"
+#include "content/catalogue.h"
 #include "content/content.h"
+#include "content/library.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -15,6 +17,12 @@
 #include "engine/platform/app_focus.h"
 #include "engine/platform/assets.h"
 #include "engine/render/render_module.h"
+#include "game/music/music_randomizer.h"
+
+// Asks the page for built-in song `id` (web/pre.js: made by a worker or read from the
+// browser's cache, with a line on the page while it comes); true once its file is there.
+EM_JS(int, la_song_in_page, (const char* id),
+      { return !Module["laSongWanted"] || Module["laSongWanted"](UTF8ToString(id)) ? 1 : 0; });
 
 namespace {
 
@@ -46,10 +54,24 @@ void Frame() {
     loop.render->Present();
 }
 
+// The page starts without the built-in songs: a game's load waits until the songs it would
+// load are there (the one picked, or every one for a random pick), as its load work reads them.
+bool SongsInPage(const std::string& scene) {
+    if (!content::FindGame(scene)) return true;
+    const int count = static_cast<int>(library::Songs().size());
+    const int song = MusicRandomizer::loadedSong;
+    bool ready = true;
+    for (size_t i = 0; i < library::BuiltInSongCount(); ++i)
+        if (song < 0 || song >= count || static_cast<int>(i) == song)
+            ready = la_song_in_page(library::SongId(i).c_str()) != 0 && ready;  // asks for each
+    return ready;
+}
+
 }  // namespace
 
 void PrepareBrowser() {
     Assets::SetFolders("/assets", "/generated-assets");
+    SceneManager::SetLoadGate(SongsInPage);
 }
 
 void RunInBrowser(Engine& engine, RenderModule* render) {
@@ -83,6 +105,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int la_web_report(const char* path, int resetFra
     report.seconds = Time::unscaledTimeAsDouble;
     report.values.clear();
     content::FillReport(report.values);
+    if (loop.render) report.graphics = loop.render->graphicsSummary();
     report.logErrors = Log::ErrorCount();
     const bool ok = WriteReport(report, path);
     if (resetFrames) report.frameMs = FrameTimes();

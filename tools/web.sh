@@ -242,7 +242,10 @@ for f in lyric-arcade.js lyric-arcade.wasm lyric-arcade.data song-worker.js song
   cp "$web_build/app/$f" "$out/"
 done
 songs_version=$(sha256sum "$out/song-worker.wasm" | cut -c1-16)
-sed "s/@SONGS_VERSION@/$songs_version/" "$root/web/index.html" >"$out/index.html"
+# The song list's ids (plain names, as the program's song list takes them), in its order.
+song_ids=$(cut -f1 "$generated/songs/songs.txt" | grep -E '^[A-Za-z0-9_-]+$' | tr '\n' ' ')
+sed -e "s/@SONGS_VERSION@/$songs_version/" -e "s/@SONG_IDS@/${song_ids% }/" \
+  "$root/web/index.html" >"$out/index.html"
 cp "$root/web/manifest.webmanifest" "$out/"
 # The icons are the title's own ring and name, cut from a headless screenshot of it.
 icons=$web_build/icons

@@ -2,9 +2,11 @@
 //   node web/browser_test.js [PAGE_DIR] [SHOT_DIR]     (tools/web.sh --test runs it)
 // The page loads without console errors, the title is drawn, taps reach the hub and start the
 // word circle, a played game's high score survives a reload, a failed copy to the browser's
-// storage logs one line and loses nothing, and two tabs on one storage keep the best of both;
-// the player's own songs come in through the page's file picker. Screenshots go to SHOT_DIR; the frame
-// figures are printed at the end.
+// storage logs one line and loses nothing, and two tabs on one storage keep the best of both,
+// a lost graphics context comes back, a phone of pixel ratio 3 gets a capped canvas whose taps
+// land where they are aimed, and the player's own songs come in through the page's file picker.
+// Screenshots go to SHOT_DIR; the figures (first visit on a slow link, memory at the title,
+// frames a second) are printed at the end.
 'use strict';
 const fs = require('fs');
 const os = require('os');
@@ -156,6 +158,35 @@ async function shot(page, name) {
   }, Buffer.from(png).toString('base64'), box);
   console.log(`  screenshot ${file}: ${colours} colours`);
   return colours;
+}
+
+// The page's line while a game waits for its songs, as first seen within a few seconds ('' if
+// none was shown).
+async function songWaitLine(page) {
+  const end = Date.now() + 3000;
+  while (Date.now() < end) {
+    const text = await page.evaluate(() => {
+      const line = document.getElementById('wait');
+      return getComputedStyle(line).display === 'block' ? line.textContent : '';
+    });
+    if (text) return text;
+    await sleep(50);
+  }
+  return '';
+}
+
+// The page's memory after a full collection, in MB: the WebAssembly memory, the script heap
+// (objects) and the buffers it holds outside the WebAssembly memory (files, songs).
+async function memoryOf(page) {
+  const cdp = await page.createCDPSession();
+  await cdp.send('HeapProfiler.collectGarbage');
+  const heap = await cdp.send('Runtime.getHeapUsage');
+  const wasm = await page.evaluate(() => (Module.HEAPU8 ? Module.HEAPU8.length : 0));
+  await cdp.detach();
+  const mb = (n) => (n || 0) / 1048576;
+  const m = { wasm: mb(wasm), heap: mb(heap.usedSize), buffers: mb(heap.backingStorageSize) };
+  m.total = m.wasm + m.heap + m.buffers;
+  return m;
 }
 
 function errorsIn(log) {
@@ -417,7 +448,7 @@ async function main() {
     await page.goto(url);
     const title = await waitFor(page, 'the title', (r) => r.scene === 'BasicMainMenu', 60);
     check(title !== null, `the title scene runs (${((Date.now() - loadStart) / 1000).toFixed(1)} s ` +
-          'from the address to the title, songs made in the page included)');
+          'from the address to the title; no song is waited for)');
     await sleep(1500);
     check((await shot(page, '1-title.png')) > 40, 'the title is drawn (not a blank canvas)');
 
@@ -429,9 +460,17 @@ async function main() {
     check(sound === 'running', `the sound runs after the first tap (${sound})`);
     await sleep(1000);
     await shot(page, '2-hub.png');
+    // A first visit: the game waits for its songs (a random pick plays any of them), with a
+    // line on the page, and then starts with them.
     await tap(page, HOME_WORD_CIRCLE_PLAY);
-    check(await waitFor(page, 'the word circle', (r) => r.scene === 'WordCircle', 15),
+    const waitLine = await songWaitLine(page);
+    if (waitLine) await page.screenshot({ path: path.join(shotDir, '2b-waiting-for-songs.png') });
+    check(await waitFor(page, 'the word circle', (r) => r.scene === 'WordCircle', 60),
           'a tap on the word circle card starts the word circle');
+    check(/Making the music/.test(waitLine) && await page.evaluate(() =>
+      Module.FS.readdir('/generated-assets/songs').filter((f) => /\.wav$/.test(f))
+        .every((f) => Module.FS.stat('/generated-assets/songs/' + f).size > 44)),
+          `the game waited for its songs with a line on the page ("${waitLine}") and has them all`);
     await sleep(1500);
     check((await shot(page, '3-word-circle.png')) > 40, 'the word circle is drawn');
     check(errorsIn(log).length === 0, `no console errors so far (${errorsIn(log).join(' | ')})`);
@@ -553,6 +592,28 @@ async function main() {
           `back in front the pause panel waits and the sound runs (${soundBack && soundBack.state})`);
     await shot(page, '6-paused-after-hidden.png');
 
+    // 7b. A lost graphics context (forced with the browser's own extension) comes back without
+    // a reload: the game goes on, is drawn again and says so in one line.
+    await page.goto(url + '?scene=WordCircle&autoplay&seed=7');
+    await waitFor(page, 'the word circle', (r) => r.scene === 'WordCircle' && r.frames > 30, 60);
+    const lossLines = log.length;
+    await page.evaluate(() => {
+      window.laLoseContext = Module.canvas.getContext('webgl2').getExtension('WEBGL_lose_context');
+      window.laLoseContext.loseContext();
+    });
+    await sleep(1000);
+    const whileLost = await report(page);
+    await page.evaluate(() => window.laLoseContext.restoreContext());
+    await sleep(2000);
+    const restored = await report(page);
+    const backLines = log.slice(lossLines).filter((l) => /graphics context was lost/.test(l.text));
+    check(whileLost && restored && restored.frames > whileLost.frames + 30 &&
+          restored.scene === 'WordCircle' && backLines.length === 1,
+          `a lost graphics context comes back and the game goes on (${backLines.length} line: ` +
+          `${backLines.map((l) => l.text).join(' | ')})`);
+    check((await shot(page, '6b-after-context-loss.png')) > 40, 'the game is drawn again');
+    check(errorsIn(log).length === 1, `no console errors with the lost context (${errorsIn(log).slice(1)})`);
+
     // 8. The same bot and seed at 30 and 120 frames a second play the game they play at the
     // display's 60: score and length within 5 % (a point or a second at least).
     const games = {};
@@ -579,13 +640,15 @@ async function main() {
     check(second && secondSeconds <= 1.5 && !madeAgain,
           `a second visit reaches the title in ${secondSeconds.toFixed(2)} s (goal 1.5 s), ` +
           `${madeAgain ? 'songs made again' : 'songs read from the cache'}`);
-    await page.evaluate(() => window.gc && window.gc());
-    const memory = await page.evaluate(() => ({
-      wasm: Module.HEAPU8 ? Module.HEAPU8.length : 0,
-      heap: performance.memory ? performance.memory.usedJSHeapSize : 0,
-    }));
-    console.log(`  memory at the title: ${(memory.wasm / 1048576).toFixed(0)} MB of WebAssembly ` +
-                `memory, ${(memory.heap / 1048576).toFixed(0)} MB of script heap`);
+    // Memory at the title, in a tab of its own: the pages this tab showed before may linger
+    // in its process (the back-forward cache) and would count.
+    const alone = await browser.newPage();
+    await alone.goto(url);
+    await waitFor(alone, 'the title in a tab of its own', (r) => r.scene === 'BasicMainMenu', 60);
+    await sleep(3000);
+    const memory = await memoryOf(alone);
+    await alone.close();
+    await page.bringToFront();
 
     // 10. Offline: the page reloads and plays from its service worker's files alone.
     await page.setOfflineMode(true);
@@ -615,6 +678,39 @@ async function main() {
     const band = await page.evaluate(() => getComputedStyle(document.body).backgroundColor);
     check(band === 'rgb(22, 18, 56)', `the bands of a tall screen are the game's colour (${band})`);
     await page.screenshot({ path: path.join(shotDir, '8-tall.png') });
+
+    // 12b. A phone of pixel ratio 3: the canvas's drawing buffer is its CSS size times the
+    // ratio capped by the graphics level in use, and a tap and a click land where they are
+    // aimed (Play on the title, the word circle's card in the hub).
+    await page.setViewport({ ...viewport, deviceScaleFactor: 3 });
+    await page.goto(url);
+    const dense = await waitFor(page, 'the title at ratio 3', (r) => r.scene === 'BasicMainMenu' &&
+                                r.frames > 60, 60);
+    const canvas = await page.evaluate(() => ({ width: Module.canvas.width,
+      height: Module.canvas.height, cssWidth: Module.canvas.getBoundingClientRect().width,
+      cssHeight: Module.canvas.getBoundingClientRect().height }));
+    const level = dense && dense.graphics.level;
+    const cap = { Low: 1, Medium: 1.5, High: 3 }[level];
+    check(cap && Math.abs(canvas.width - Math.round(canvas.cssWidth * cap)) <= 1 &&
+          Math.abs(canvas.height - Math.round(canvas.cssHeight * cap)) <= 1,
+          `at ratio 3 the canvas draws ${canvas.width} x ${canvas.height} pixels for ` +
+          `${canvas.cssWidth.toFixed(0)} x ${canvas.cssHeight.toFixed(0)} CSS pixels (${level})`);
+    await tap(page, TITLE_PLAY);
+    check(await waitFor(page, 'the hub at ratio 3', (r) => r.scene === 'Home', 15),
+          'at ratio 3 a tap on Play opens the hub');
+    await sleep(1000);
+    const box = await (await page.$('#canvas')).boundingBox();
+    await page.mouse.click(box.x + box.width * HOME_WORD_CIRCLE_PLAY[0],
+                           box.y + box.height * HOME_WORD_CIRCLE_PLAY[1]);
+    check(await waitFor(page, 'the word circle at ratio 3', (r) => r.scene === 'WordCircle', 30),
+          'at ratio 3 a click on the word circle card starts it');
+    await sleep(3000);
+    const denseStart = await report(page);
+    await sleep(5000);
+    const denseEnd = await report(page);
+    const denseFps = (denseEnd.frames - denseStart.frames) / (denseEnd.seconds - denseStart.seconds);
+    const denseCanvas = await page.evaluate(() => `${Module.canvas.width} x ${Module.canvas.height}`);
+    await shot(page, '8b-word-circle-ratio-3.png');
     await page.setViewport(viewport);
 
     // 13. No IndexedDB: the game plays on and says that scores will not be kept.
@@ -666,6 +762,12 @@ async function main() {
       await slow.close();
     }
 
+    console.log(`figures: memory at the title (a second visit) ${memory.total.toFixed(0)} MB: ` +
+                `${memory.wasm.toFixed(0)} MB of WebAssembly memory, ${memory.heap.toFixed(1)} MB ` +
+                `of script heap, ${memory.buffers.toFixed(1)} MB of buffers (goal 100 MB)`);
+    console.log(`figures: word circle at pixel ratio 3 (${denseCanvas} canvas at the end, ` +
+                `${denseEnd.graphics.level}; ${denseEnd.graphics.changes} steps of Auto): ` +
+                `${denseFps.toFixed(1)} frames a second (goal 50)`);
     console.log(`figures: word circle in headless Chromium (SwiftShader, ${viewport.width} x ` +
                 `${viewport.height} CSS pixels at ${viewport.deviceScaleFactor} device pixels ` +
                 `each): ${fps.toFixed(1)} frames a second; CPU time a ` +

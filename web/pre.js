@@ -53,81 +53,38 @@ Module['preRun'].push(function () {
   }
 });
 
-// The songs are made by workers (song-worker.js) while the rest downloads, one worker a song,
-// and kept in the browser's Cache Storage under the song maker's build: a later visit reads them
-// from there and makes none. The program starts once every song is in its file.
-var laSongs = { files: [], count: 0, made: 0, fsReady: false, done: false, started: 0,
-                fromCache: false, made_: [] };
-var laSongCacheName = 'la-songs-' + (Module['laSongsVersion'] || 'dev');
+// ---- The songs ----
+// The built-in songs are not in the download: the song worker (song-worker.js, the desktop
+// build's synthesis) makes them in the page, one worker a song. The start waits for none of
+// them: the title and the hub come as soon as the program is ready, and a game's load asks for
+// the songs it plays (Module.laSongWanted, from app/browser_loop.cpp) and waits, with a line on
+// the page, until they are in the page's files. A song made once is kept in Cache Storage (the
+// 16-bit file as made) under the song maker's build and read from there later. After the title
+// the songs not kept yet are made one by one and go to the cache alone: the page's memory
+// holds no song that no game has asked for. An address that starts in a game (?scene=,
+// ?autoplay) has the program wait for every song, as the first scene is loaded at once.
+var laSongs = {
+  dir: '/generated-assets/songs',
+  ids: Module['laSongIds'] || [],  // the song list's ids, in the song maker's order
+  inPage: {},   // id -> true once its file (or its failure) is settled in the page
+  coming: {},   // id -> true while a game waits for it
+  making: {},   // id -> the promise of its bytes (null when it could not be made)
+  cacheName: 'la-songs-' + (Module['laSongsVersion'] || 'dev'),
+  runStarted: false,
+  allFirst: (function () {
+    var query = new URLSearchParams(typeof location === 'undefined' ? '' : location.search);
+    return query.has('scene') || query.has('autoplay');
+  })(),
+};
 
-function laSongsStored() {
-  laSongs.files.forEach(function (f) {
-    FS.mkdirTree('/generated-assets/songs');
-    // The file takes the bytes as they are: a song is held once, not copied.
-    FS.writeFile('/generated-assets/songs/' + f.name, f.bytes, { canOwn: true });
-  });
-  laSongs.files = [];
-}
-
-// Keeps the songs just made for the next visit (16-bit files as made), and drops the songs of
-// older builds. A browser without Cache Storage simply makes them again next time.
-function laSongsKeep(files) {
-  if (typeof caches === 'undefined' || !files.length) return;
-  caches.keys().then(function (names) {
-    return Promise.all(names.filter(function (n) {
-      return n.indexOf('la-songs-') === 0 && n !== laSongCacheName;
-    }).map(function (n) { return caches.delete(n); }));
-  }).then(function () {
-    return caches.open(laSongCacheName);
-  }).then(function (cache) {
-    return Promise.all(files.map(function (f) {
-      return cache.put('songs/' + f.name, new Response(f.bytes));
-    })).then(function () {
-      // The list goes in last: a visit that finds it finds every song.
-      return cache.put('songs/list.json', new Response(JSON.stringify(files.map(function (f) {
-        return f.name;
-      }))));
-    });
-  }).catch(function (e) {
-    console.warn('Songs: could not be kept for the next visit (' + e + ')');
-  });
-}
-
-// The songs kept by an earlier visit, or null.
-function laSongsFromCache() {
-  if (typeof caches === 'undefined') return Promise.resolve(null);
-  return caches.open(laSongCacheName).then(function (cache) {
-    return cache.match('songs/list.json').then(function (r) {
-      return r ? r.json() : null;
-    }).then(function (names) {
-      if (!names || !names.length) return null;
-      return Promise.all(names.map(function (name) {
-        return cache.match('songs/' + name).then(function (r) {
-          if (!r) throw new Error('song ' + name + ' missing');
-          return r.arrayBuffer();
-        }).then(function (buffer) {
-          return { name: name, bytes: new Uint8Array(buffer) };
-        });
-      }));
-    });
-  }).catch(function () { return null; });
-}
-
-function laSongsProgress() {
-  if (Module['laSongsProgress']) Module['laSongsProgress'](laSongs.made, laSongs.count);
-  if (laSongs.done || !laSongs.count || laSongs.made < laSongs.count || !laSongs.fsReady) return;
-  laSongs.done = true;
-  if (!laSongs.fromCache) laSongsKeep(laSongs.made_);
-  laSongs.made_ = [];
-  laSongsStored();
-  console.log('Songs: ' + laSongs.count + (laSongs.fromCache ? ' read from the cache' :
-              ' made in the page') + ' in ' +
-              ((performance.now() - laSongs.started) / 1000).toFixed(1) + ' s');
-  removeRunDependency('la-songs');
+function laSongCache() {
+  if (typeof caches === 'undefined') return Promise.resolve(null);  // no secure origin
+  return caches.open(laSongs.cacheName).catch(function () { return null; });
 }
 
 // The worker's script is fetched once and its code compiled once; every worker starts from
-// those (a worker whose page could not fetch them loads them itself).
+// those (a worker whose page could not fetch them loads them itself). Fetched only when a
+// first song is made, so that a first visit's download is the game's alone.
 var laWorkerCode = null;
 
 function laWorkerCodeReady() {
@@ -149,59 +106,149 @@ function laWorkerCodeReady() {
   return laWorkerCode;
 }
 
-function laSongWorker(index) {
-  laWorkerCodeReady().then(function (code) {
-    var worker = new Worker(code[0]);
-    worker.onmessage = function (e) {
-      var m = e.data;
-      worker.terminate();
-      if (!laSongs.count) {
-        laSongs.count = m.count;
-        for (var i = 3; i < m.count; ++i) laSongWorker(i);
-      }
-      if (m.bytes) {
-        laSongs.files.push({ name: m.name, bytes: m.bytes });
-        laSongs.made_.push({ name: m.name, bytes: m.bytes });
-      } else if (index < m.count) {
-        console.error('error: Songs: song ' + index + ' could not be made');
-      }
-      if (index < m.count) ++laSongs.made;
-      if (laSongs.fsReady) laSongsStored();
-      laSongsProgress();
-    };
-    // A song that cannot be made is logged and left out; the game starts all the same.
-    worker.onerror = function (e) {
-      worker.terminate();
-      console.error('error: Songs: the song worker failed (' + e.message + ')');
-      if (!laSongs.count) laSongs.count = 3;
-      if (index < laSongs.count) ++laSongs.made;
-      laSongsProgress();
-    };
-    worker.postMessage({ wasm: code[1] });
-    worker.postMessage(index);
+// Song `id` made by a worker of its own (ended once it answers): its bytes, or null (logged).
+function laSongMake(id) {
+  var index = laSongs.ids.indexOf(id);
+  if (typeof Worker === 'undefined' || index < 0) {
+    console.error('error: Songs: ' + id + ' cannot be made in this browser');
+    return Promise.resolve(null);
+  }
+  return laWorkerCodeReady().then(function (code) {
+    return new Promise(function (resolve) {
+      var worker = new Worker(code[0]);
+      worker.onmessage = function (e) {
+        worker.terminate();
+        if (!e.data.bytes) console.error('error: Songs: ' + id + ' could not be made');
+        resolve(e.data.bytes || null);
+      };
+      // A song that cannot be made is logged and left silent; the game plays all the same.
+      worker.onerror = function (e) {
+        worker.terminate();
+        console.error('error: Songs: the song worker failed on ' + id + ' (' + e.message + ')');
+        resolve(null);
+      };
+      worker.postMessage({ wasm: code[1] });
+      worker.postMessage(index);
+    });
   });
 }
 
-if (typeof Worker !== 'undefined') {
-  laSongs.started = performance.now();
-  laSongsFromCache().then(function (kept) {
-    if (kept) {
-      laSongs.fromCache = true;
-      laSongs.count = laSongs.made = kept.length;
-      laSongs.files = kept;
-      if (laSongs.fsReady) laSongsStored();
-      laSongsProgress();
-      return;
+// Song `id`'s bytes: kept from an earlier visit, or made now and kept (made once however many
+// ask). The promise of null when it could not be made.
+function laSongBytes(id) {
+  if (laSongs.making[id]) return laSongs.making[id];
+  var key = 'songs/' + id + '.wav';
+  var started = performance.now();
+  laSongs.making[id] = laSongCache().then(function (cache) {
+    return (cache ? cache.match(key) : Promise.resolve(null)).then(function (kept) {
+      if (kept) return kept.arrayBuffer().then(function (b) { return { bytes: new Uint8Array(b) }; });
+      return laSongMake(id).then(function (bytes) {
+        if (!bytes || !cache) return { bytes: bytes, made: true };
+        // The cache takes its own copy; a failure to keep it costs a remake next visit.
+        return cache.put(key, new Response(bytes)).catch(function (e) {
+          console.warn('Songs: ' + id + ' could not be kept for the next visit (' + e + ')');
+        }).then(function () { return { bytes: bytes, made: true }; });
+      });
+    });
+  }).then(function (got) {
+    if (got.bytes) {
+      console.log('Songs: ' + id + (got.made ? ' made in the page' : ' read from the cache') +
+                  ' in ' + ((performance.now() - started) / 1000).toFixed(1) + ' s');
     }
-    // Three songs today: all start at once; the first answer says whether there are more.
-    for (var i = 0; i < 3; ++i) laSongWorker(i);
+    return got.bytes;
+  }).catch(function (e) {
+    console.error('error: Songs: ' + id + ' could not be read (' + e + ')');
+    return null;
   });
-  Module['preRun'].push(function () {
-    addRunDependency('la-songs');
-    laSongs.fsReady = true;
-    laSongsProgress();
+  return laSongs.making[id];
+}
+
+// Puts song `id` in the page's files (the file takes the bytes as they are: no copy) and
+// forgets the promise, so that the bytes are held by the file alone.
+function laSongPlace(id, bytes) {
+  FS.mkdirTree(laSongs.dir);
+  if (bytes) FS.writeFile(laSongs.dir + '/' + id + '.wav', bytes, { canOwn: true });
+  laSongs.inPage[id] = true;
+  delete laSongs.making[id];
+}
+
+function laSongsWaitLine() {
+  var waiting = Object.keys(laSongs.coming).length;
+  if (Module['laSongsProgress']) Module['laSongsProgress'](waiting);
+}
+
+// A game's load asks for song `id`: true once it is in the page's files (or has failed, and
+// the song will be silent); otherwise it is fetched or made and the load asks again next frame.
+Module['laSongWanted'] = function (id) {
+  if (laSongs.inPage[id]) return true;
+  if (laSongs.coming[id]) return false;
+  laSongs.coming[id] = true;
+  laSongsWaitLine();
+  laSongBytes(id).then(function (bytes) {
+    laSongPlace(id, bytes);
+    delete laSongs.coming[id];
+    laSongsWaitLine();
+  });
+  return false;
+};
+
+// The song list names every song: those not in the page yet stand there as empty files, so the
+// list keeps them, until a game asks for them.
+function laSongPlaceholders() {
+  FS.mkdirTree(laSongs.dir);
+  laSongs.ids.forEach(function (id) {
+    var path = laSongs.dir + '/' + id + '.wav';
+    if (!laSongs.inPage[id] && !FS.analyzePath(path).exists) FS.writeFile(path, new Uint8Array(0));
   });
 }
+
+// After the title: the songs not kept yet are made one at a time, for the cache only, and
+// songs kept by older builds are dropped. Without Cache Storage nothing is made ahead.
+function laSongsAhead() {
+  if (typeof caches === 'undefined') return;
+  caches.keys().then(function (names) {
+    return Promise.all(names.filter(function (n) {
+      return n.indexOf('la-songs-') === 0 && n !== laSongs.cacheName;
+    }).map(function (n) { return caches.delete(n); }));
+  }).catch(function () {});
+  var next = 0;
+  function one() {
+    while (next < laSongs.ids.length && laSongs.inPage[laSongs.ids[next]]) ++next;
+    if (next >= laSongs.ids.length) return;
+    var id = laSongs.ids[next++];
+    laSongCache().then(function (cache) {
+      return cache && cache.match('songs/' + id + '.wav');
+    }).then(function (kept) {
+      if (kept || laSongs.inPage[id]) return;
+      return laSongBytes(id).then(function () {
+        // Not asked for meanwhile: the cache has it; the page lets it go.
+        if (!laSongs.coming[id]) delete laSongs.making[id];
+      });
+    }).then(one, one);
+  }
+  one();
+}
+
+(function () {
+  var pageReady = Module['onRuntimeInitialized'];
+  Module['onRuntimeInitialized'] = function () {
+    laSongPlaceholders();
+    if (pageReady) pageReady();
+    if (!laSongs.allFirst) setTimeout(laSongsAhead, 2000);
+  };
+  if (!laSongs.allFirst || !laSongs.ids.length) return;
+  Module['preRun'].push(function () {
+    addRunDependency('la-songs');
+    var started = performance.now();
+    Promise.all(laSongs.ids.map(function (id) {
+      return laSongBytes(id).then(function (bytes) { laSongPlace(id, bytes); });
+    })).then(function () {
+      console.log('Songs: ' + laSongs.ids.length + ' in the page before the start in ' +
+                  ((performance.now() - started) / 1000).toFixed(1) + ' s');
+      removeRunDependency('la-songs');
+    });
+  });
+})();
 
 // The stored copy of a file merged with the page's own by the program (the save: the best of
 // both scores), written back to the data folder too; null to store the page's file as it is.
@@ -468,4 +515,21 @@ Module['laStorageSettled'] = function () {
   document.addEventListener('resume', show);
   window.addEventListener('pagehide', hide);
   window.addEventListener('pageshow', show);
+})();
+
+// A lost graphics context (the browser took it back: a GPU reset, too many contexts, a phone
+// short of memory) is left to come back rather than to end the game: the render module sees it
+// lost and makes its shaders, buffers and textures again once it is restored. The extensions
+// that the GL layer turns on at the start are turned on again for the restored context.
+(function () {
+  if (typeof document === 'undefined' || !Module['canvas']) return;
+  Module['canvas'].addEventListener('webglcontextlost', function (e) {
+    e.preventDefault();  // without it the browser never restores the context
+  }, false);
+  Module['canvas'].addEventListener('webglcontextrestored', function () {
+    var context = Module['canvas'].GLctxObject;
+    if (!context || typeof GL === 'undefined' || !GL.initExtensions) return;
+    context.initExtensionsDone = false;
+    GL.initExtensions(context);
+  }, false);
 })();

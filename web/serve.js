@@ -1,8 +1,10 @@
-// Serves build/web/ over HTTP, gzipped where the browser takes it.
+// Serves build/web/ over HTTP, compressed where the browser takes it (brotli, else gzip).
 //   node web/serve.js DIR [PORT] [HOST]
 // Only the files of DIR are served (links are followed only while they stay inside it), and
-// only to GET and HEAD. Files are streamed from the disk; the gzip copy of a file is made once
-// and kept in a cache of bounded size, so many readers of a large file cost little memory.
+// only to GET and HEAD. Files are streamed from the disk; the compressed copies of a file are
+// made once and kept in a cache of bounded size, so many readers of a large file cost little
+// memory. Brotli at its best takes seconds for the program: it is made in the background, and
+// until it is there the gzip copy (made in a blink) goes out.
 // Each answer carries an ETag and Last-Modified, and a browser that has the file gets a 304.
 // The browser test starts it on a free port of 127.0.0.1 through `start`.
 'use strict';
@@ -20,10 +22,19 @@ const types = {
   '.webmanifest': 'application/manifest+json',
 };
 
-// The gzip copies kept in memory: at most this much in all, of files up to half of it. The
-// page's files are a few MB.
+// The compressed copies kept in memory: at most this much in all, of files up to half of it.
+// The page's files are a few MB.
 const CACHE_BYTES = 64 << 20;
-const gzipped = new Map(); // real path -> { tag, body } or { tag, pending: [callbacks] }
+// "gzip:" or "br:" and the real path -> { tag, body } or { tag, pending: [callbacks] }
+const gzipped = new Map();
+const BROTLI_BYTES = 8 << 20;
+const compressors = {
+  gzip: (bytes, done) => zlib.gzip(bytes, { level: 9 }, done),
+  br: (bytes, done) => zlib.brotliCompress(bytes, {
+    params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11,
+              [zlib.constants.BROTLI_PARAM_SIZE_HINT]: bytes.length },
+  }, done),
+};
 let cachedBytes = 0;
 
 function forget(file) {
@@ -32,9 +43,18 @@ function forget(file) {
   gzipped.delete(file);
 }
 
-// Calls `done(err, body)` with the gzip copy of `file` as it is at `tag`, made once however
-// many ask for it at the same time; the oldest copies go first when the cache is full.
-function gzipOf(file, tag, done) {
+// The brotli copy of `file` at `tag` if it is made; otherwise starts making it and returns null.
+function readyBrotli(file, tag) {
+  const hit = gzipped.get('br:' + file);
+  if (hit && hit.tag === tag) return hit.body || null;
+  compressedOf('br', file, tag, () => {});
+  return null;
+}
+
+// Calls `done(err, body)` with the `encoding` copy of `file` as it is at `tag`, made once
+// however many ask for it at the same time; the oldest copies go first when the cache is full.
+function compressedOf(encoding, realFile, tag, done) {
+  const file = encoding + ':' + realFile;
   const hit = gzipped.get(file);
   if (hit && hit.tag === tag) {
     if (hit.pending) {
@@ -49,7 +69,7 @@ function gzipOf(file, tag, done) {
   forget(file);
   const entry = { tag, pending: [done] };
   gzipped.set(file, entry);
-  fs.readFile(file, (readErr, bytes) => {
+  fs.readFile(realFile, (readErr, bytes) => {
     const finish = (err, body) => {
       const waiting = entry.pending;
       if (gzipped.get(file) !== entry) {
@@ -70,7 +90,7 @@ function gzipOf(file, tag, done) {
       waiting.forEach((cb) => cb(err, body));
     };
     if (readErr) finish(readErr);
-    else zlib.gzip(bytes, { level: 9 }, finish);
+    else compressors[encoding](bytes, finish);
   });
 }
 
@@ -121,13 +141,21 @@ function handler(root) {
   };
 }
 
+function tagOf(stat) {
+  return `"${stat.size.toString(16)}-${Math.floor(stat.mtimeMs).toString(16)}"`;
+}
+
 function send(req, res, file, stat) {
-  const tag = `"${stat.size.toString(16)}-${Math.floor(stat.mtimeMs).toString(16)}"`;
-  const accepts = /\bgzip\b/.test(req.headers['accept-encoding'] || '');
+  const tag = tagOf(stat);
+  const accepted = req.headers['accept-encoding'] || '';
   // A file too big for the cache goes as it is: compressing it for each reader would cost a
   // compressor's memory per reader.
-  const useGzip = accepts && stat.size > 0 && stat.size <= CACHE_BYTES / 2;
-  const etag = useGzip ? tag.slice(0, -1) + '-gz"' : tag;
+  const small = stat.size > 0 && stat.size <= CACHE_BYTES / 2;
+  // Brotli's best takes a great deal of memory on a large file: the page's are a few MB.
+  const brotli = stat.size > 0 && stat.size <= BROTLI_BYTES && /\bbr\b/.test(accepted)
+    ? readyBrotli(file, tag) : null;
+  const encoding = brotli ? 'br' : small && /\bgzip\b/.test(accepted) ? 'gzip' : '';
+  const etag = encoding ? tag.slice(0, -1) + (encoding === 'br' ? '-br"' : '-gz"') : tag;
   const headers = {
     'Content-Type': types[path.extname(file)] || 'application/octet-stream',
     'Cache-Control': 'no-cache',
@@ -149,13 +177,13 @@ function send(req, res, file, stat) {
     if (!res.headersSent) res.writeHead(500).end();
     else res.destroy();
   };
-  if (useGzip) {
-    gzipOf(file, tag, (err, body) => {
+  if (encoding) {
+    compressedOf(encoding, file, tag, (err, body) => {
       if (err) {
         fail();
         return;
       }
-      headers['Content-Encoding'] = 'gzip';
+      headers['Content-Encoding'] = encoding;
       headers['Content-Length'] = body.length;
       res.writeHead(200, headers);
       res.end(req.method === 'HEAD' ? undefined : body);
@@ -176,9 +204,25 @@ function send(req, res, file, stat) {
   stream.pipe(res);
 }
 
+// The brotli copies of the folder's own files are begun at once, so that a first visitor
+// gets them too.
+function warm(dir) {
+  fs.readdir(dir, { withFileTypes: true }, (err, entries) => {
+    if (err) return;
+    entries.filter((e) => e.isFile()).forEach((e) => {
+      const file = path.join(fs.realpathSync(dir), e.name);
+      fs.stat(file, (statErr, stat) => {
+        if (statErr || stat.size === 0 || stat.size > BROTLI_BYTES) return;
+        readyBrotli(file, tagOf(stat));
+      });
+    });
+  });
+}
+
 // Resolves with the listening server once it is bound; port 0 picks a free one.
 function start(dir, port, host) {
   const server = http.createServer(handler(path.resolve(dir)));
+  warm(path.resolve(dir));
   return new Promise((resolve, reject) => {
     server.once('error', reject);
     server.listen(port, host, () => resolve(server));

@@ -153,6 +153,30 @@ async function flood() {
   }
 }
 
+// A browser that takes brotli gets gzip at once while the brotli copy is made (for a file that
+// came after the server started, whose copy was not begun at the start), then brotli, each
+// with an ETag of its own and the same bytes once unpacked; the files there at the start are
+// brotli from the first visit.
+async function brotli(port) {
+  const ask = { 'Accept-Encoding': 'gzip, deflate, br' };
+  const atStart = await get(port, '/index.html', false, 'GET', ask);
+  fs.writeFileSync(path.join(root, 'late.html'), 'the page');
+  const first = await get(port, '/late.html', false, 'GET', ask);
+  let later = first;
+  for (let i = 0; i < 50 && later.headers['content-encoding'] !== 'br'; ++i) {
+    await new Promise((resolve) => setTimeout(resolve, 20));
+    later = await get(port, '/late.html', false, 'GET', ask);
+  }
+  if (atStart.headers['content-encoding'] !== 'br') return report(false, 'brotli from the start');
+  const unpacked = (r) => (r.headers['content-encoding'] === 'br' ? zlib.brotliDecompressSync(r.body)
+    : zlib.gunzipSync(r.body)).toString();
+  return report(first.headers['content-encoding'] === 'gzip' &&
+                later.headers['content-encoding'] === 'br' && unpacked(first) === 'the page' &&
+                unpacked(later) === 'the page' && first.headers.etag !== later.headers.etag,
+                `brotli once made, gzip until then (${first.headers['content-encoding']}, then ` +
+                `${later.headers['content-encoding']})`);
+}
+
 async function main() {
   const server = await serve.start(root, 0, '127.0.0.1');
   const { port } = server.address();
@@ -172,6 +196,7 @@ async function main() {
                /javascript/.test(res.headers['content-type']);
     if (!ok) ++failures;
     console.log(`${ok ? 'ok' : 'FAILED'}: gzip when asked, with the script's type`);
+    failures += await brotli(port);
     failures += await methodsAndRevalidation(port);
     failures += await flood();
   } finally {

@@ -31,6 +31,11 @@ std::map<std::string, SceneEntry>& Registry() {
     return registry;
 }
 
+SceneManager::LoadGate& Gate() {
+    static SceneManager::LoadGate gate;
+    return gate;
+}
+
 }  // namespace
 
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
@@ -47,6 +52,14 @@ void SceneManager::Register(const std::string& name, BuildFn build) {
 
 void SceneManager::SetLoadWork(const std::string& name, PrepareFn prepare) {
     Registry()[name].prepare = std::move(prepare);
+}
+
+void SceneManager::SetLoadGate(LoadGate ready) {
+    Gate() = std::move(ready);
+}
+
+bool SceneManager::LoadMayStart(const std::string& name) {
+    return !Gate() || Gate()(name);
 }
 
 bool SceneManager::IsRegistered(const std::string& name) {
@@ -102,6 +115,7 @@ void Engine::RequestLoad(const std::string& name, std::shared_ptr<AsyncOperation
 void Engine::RunPendingLoad() {
     if (!pendingLoad_) return;
     PendingLoad& load = *pendingLoad_;
+    if (!load.loader && !SceneManager::LoadMayStart(load.name)) return;
     if (!load.loader) {
         // Prepared here rather than at the request, so that whatever the frame set up for the
         // new scene (a chosen song) is settled.

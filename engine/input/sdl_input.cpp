@@ -1,6 +1,9 @@
 #include "engine/input/sdl_input.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
 
 #include <array>
 
@@ -23,7 +26,13 @@ WindowScale ScaleOf(Uint32 windowId) {
     if (w) {
         int ww = 0, wh = 0, dw = 0, dh = 0;
         SDL_GetWindowSize(w, &ww, &wh);
+#ifdef __EMSCRIPTEN__
+        // The page sizes the canvas's drawing buffer itself (at a capped pixel ratio, see
+        // gl_context_web.cpp): SDL's drawable size is not it.
+        emscripten_get_canvas_element_size("#canvas", &dw, &dh);
+#else
         SDL_GL_GetDrawableSize(w, &dw, &dh);
+#endif
         if (dw <= 0 || dh <= 0) dw = ww, dh = wh;
         if (ww > 0 && wh > 0 && dw > 0 && dh > 0) {
             lastWidth = dw;

@@ -37,6 +37,12 @@ class GlContext {
     virtual void DrawableSize(int& width, int& height) const { width = height = 0; }
     /// Drawable pixels per window unit across (the display's density; 1 offscreen).
     virtual float PixelRatio() const { return 1; }
+    /// True while the context is lost (a browser's WebGL context, taken back by the browser
+    /// until it restores it): nothing made with it is left, and nothing can be drawn.
+    virtual bool lost() const { return false; }
+    /// The GL's own renderer name where the GL's renderer string hides it (a browser's
+    /// WebGL); empty when that string says it.
+    virtual std::string rendererName() const { return {}; }
 };
 
 /// True when SDL finds a real display (not its offscreen or dummy driver).

@@ -1,15 +1,49 @@
-// The browser's GL context: WebGL 2 on the page's canvas, through SDL. The page sizes the
-// canvas (portrait, at the game's aspect); SDL follows its size and the screen's pixel ratio.
+// The browser's GL context: WebGL 2 on the page's canvas, through SDL. The page's style sizes
+// the canvas (portrait, at the game's aspect); its drawing buffer is sized here, at the
+// screen's pixel ratio capped by the graphics level in use.
 #include <SDL.h>
+#include <emscripten/em_js.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 #include "engine/core/log.h"
 #include "engine/render/gl_context.h"
+#include "engine/render/render_module.h"
 #include "engine/render/screen.h"
+
+// A page's WebGL names itself "WebKit WebGL"; the debug extension, where the browser offers
+// it, names the GL underneath (a software rasteriser such as SwiftShader, for instance).
+EM_JS(char*, la_unmasked_renderer, (), {
+    var c = Module["canvas"] && Module["canvas"].GLctxObject;
+    var gl = c && c.GLctx;
+    var ext = gl && gl.getExtension("WEBGL_debug_renderer_info");
+    var name = ext ? String(gl.getParameter(ext.UNMASKED_RENDERER_WEBGL) || "") : "";
+    return allocateUTF8(name);
+});
 
 namespace {
 
 constexpr int kReferenceWidth = 750;
 constexpr int kReferenceHeight = 1334;
+constexpr const char* kCanvas = "#canvas";
+
+// Drawing-buffer pixels per CSS pixel at most, by level: a phone at ratio 3 would otherwise
+// draw 9 times the pixels of ratio 1, which a software rasteriser cannot keep up at 60 frames a
+// second. High takes the screen's full density (up to 3); Low draws a CSS pixel as one, as a
+// plain-density phone does, where text still reads well.
+float PixelRatioCap(GraphicsLevel level) {
+    switch (level) {
+        case GraphicsLevel::HIGH:
+            return 3.0f;
+        case GraphicsLevel::MEDIUM:
+            return 1.5f;
+        default:
+            return 1.0f;
+    }
+}
 
 class CanvasContext : public GlContext {
   public:
@@ -30,11 +64,11 @@ class CanvasContext : public GlContext {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-        // Resizable: SDL then takes the canvas size that the page's style gives it.
-        window_ =
-            SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                             kReferenceWidth / 2, kReferenceHeight / 2,
-                             SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        // Resizable: SDL then takes the canvas size that the page's style gives it. Not high
+        // density: the drawing buffer's size is ours (FitCanvas), not the screen's full ratio.
+        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                   kReferenceWidth / 2, kReferenceHeight / 2,
+                                   SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
         if (!window_) {
             error = SDL_GetError();
             return false;
@@ -45,10 +79,8 @@ class CanvasContext : public GlContext {
             return false;
         }
         SDL_GL_MakeCurrent(window_, context_);
-        int w = 0, h = 0;
-        DrawableSize(w, h);
-        Screen::SetSize(w, h);
-        Log::Info("Render: WebGL 2 canvas of {} x {} pixels", w, h);
+        webgl_ = emscripten_webgl_get_current_context();
+        FitCanvas();
         return true;
     }
 
@@ -60,34 +92,58 @@ class CanvasContext : public GlContext {
     // Frames come from the browser's frame callback, at the display's rate.
     bool vsync() const override { return true; }
     void DrawableSize(int& w, int& h) const override {
-        SDL_GL_GetDrawableSize(window_, &w, &h);
-        if (w <= 0 || h <= 0) SDL_GetWindowSize(window_, &w, &h);
+        w = width_;
+        h = height_;
     }
-    float PixelRatio() const override {
-        int w = 0, h = 0, units = 0, unused = 0;
-        DrawableSize(w, h);
-        SDL_GetWindowSize(window_, &units, &unused);
-        return units > 0 && w > 0 ? float(w) / float(units) : 1.0f;
+    float PixelRatio() const override { return ratio_; }
+    bool lost() const override { return webgl_ && emscripten_is_webgl_context_lost(webgl_); }
+    std::string rendererName() const override {
+        char* name = la_unmasked_renderer();
+        std::string s = name ? name : "";
+        std::free(name);
+        return s;
     }
     bool PumpEvents(const std::function<void(const SDL_Event&)>& forward) override {
+        // Before the events: a tap in them is mapped on the canvas as it is drawn this frame.
+        FitCanvas();
         SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                                              e.window.event == SDL_WINDOWEVENT_RESIZED)) {
-                int w = 0, h = 0;
-                DrawableSize(w, h);
-                if (w > 0 && h > 0) Screen::SetSize(w, h);
-            }
+        while (SDL_PollEvent(&e))
             if (forward) forward(e);
-        }
         // A page is never closed from inside: it is simply gone.
         return true;
     }
 
   private:
+    // Sizes the drawing buffer by the canvas's CSS size and the capped pixel ratio, every
+    // frame: the page's layout, the screen's ratio and the level in use may all change, and
+    // SDL sets a size of its own on every resize of the page.
+    void FitCanvas() {
+        double cssW = 0, cssH = 0;
+        emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
+        if (cssW < 1 || cssH < 1) cssW = kReferenceWidth / 2, cssH = kReferenceHeight / 2;
+        const RenderModule* render = RenderModule::Active();
+        const GraphicsLevel level = render ? render->graphicsLevelInUse() : GraphicsLevel::LOW;
+        const double screenRatio = std::max(1.0, emscripten_get_device_pixel_ratio());
+        ratio_ = static_cast<float>(std::min<double>(screenRatio, PixelRatioCap(level)));
+        const int w = std::max(1, static_cast<int>(std::lround(cssW * ratio_)));
+        const int h = std::max(1, static_cast<int>(std::lround(cssH * ratio_)));
+        int cw = 0, ch = 0;
+        emscripten_get_canvas_element_size(kCanvas, &cw, &ch);
+        if (cw != w || ch != h) emscripten_set_canvas_element_size(kCanvas, w, h);
+        if (w == width_ && h == height_) return;
+        width_ = w;
+        height_ = h;
+        Screen::SetSize(w, h);
+        Log::Info("Render: WebGL 2 canvas of {} x {} pixels ({:.2f} a CSS pixel, {})", w, h, ratio_,
+                  GraphicsLevelName(level));
+    }
+
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE webgl_ = 0;
     bool videoStarted_ = false;
+    int width_ = 0, height_ = 0;
+    float ratio_ = 1;
 };
 
 }  // namespace

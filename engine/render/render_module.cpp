@@ -39,6 +39,12 @@ bool RenderModule::windowed() const {
 }
 
 bool RenderModule::Ready() {
+    if (context_ && context_->lost()) {
+        // Everything the renderer made went with the context; deleting it is a no-op there.
+        if (renderer_) lostAt_ = std::chrono::steady_clock::now();
+        renderer_.reset();
+        return false;
+    }
     if (renderer_ && renderer_->ok()) return true;
     if (failed_) return false;
     std::string error;
@@ -55,7 +61,18 @@ bool RenderModule::Ready() {
         failed_ = true;
         return false;
     }
-    rendererName_ = renderer_->rendererName();
+    if (lostAt_.time_since_epoch().count()) {
+        // The level in use is kept: the same GL is back.
+        const std::chrono::duration<double> away = std::chrono::steady_clock::now() - lostAt_;
+        lostAt_ = {};
+        Log::Info(
+            "Render: the graphics context was lost and is back after {:.1f} s; shaders, "
+            "buffers and textures made again",
+            away.count());
+        return true;
+    }
+    rendererName_ = context_->rendererName();
+    if (rendererName_.empty()) rendererName_ = renderer_->rendererName();
     ApplyLevel(governor_.level());
     return true;
 }

@@ -114,6 +114,8 @@ class RenderModule : public EngineModule {
     double lastRenderMs_ = 0;
     uint64_t framesDrawn_ = 0;
     std::chrono::steady_clock::time_point lastPresent_;
+    /// When the context was lost (its epoch while it is not).
+    std::chrono::steady_clock::time_point lostAt_;
     std::chrono::steady_clock::time_point frameBegin_, lastFrameBegin_;
     QualityGovernor governor_{GraphicsLevel::AUTO, false};
     std::string rendererName_;

@@ -206,3 +206,49 @@ TEST_F(SceneTest, ALaterLoadDropsAPendingOneAndItsResults) {
     EXPECT_FALSE(op->isDone);
     SceneManager::SetLoadWork("Worked", nullptr);
 }
+
+// A gate holds a load before its work is even prepared, the old scene playing on; another
+// scene's load and a plain load pass or wait by the gate's word alone.
+TEST_F(SceneTest, AGateHoldsALoadBeforeItsWorkUntilItOpens) {
+    HeldWork held;
+    held.release = true;
+    int prepared = 0;
+    SceneManager::Register("Worked", [&held] { held.order.push_back("build"); });
+    SceneManager::SetLoadWork("Worked", [&] {
+        ++prepared;
+        return HeldTasks(held, 1)();
+    });
+    bool open = false;
+    std::vector<std::string> asked;
+    SceneManager::SetLoadGate([&](const std::string& name) {
+        asked.push_back(name);
+        return name != "Worked" || open;
+    });
+    ASSERT_TRUE(engine.LoadFirstScene("First"));
+    auto op = SceneManager::LoadSceneAsync("Worked");
+    Frames(30);
+    EXPECT_FALSE(op->isDone);
+    EXPECT_FLOAT_EQ(op->progress, 0.0f);
+    EXPECT_EQ(prepared, 0) << "the work waits for the gate";
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "First");
+    EXPECT_EQ(asked.size(), 30u) << "asked once a frame";
+    open = true;
+    for (int i = 0; i < 20 && !op->isDone; ++i)
+        Frames(1);
+    EXPECT_TRUE(op->isDone);
+    EXPECT_EQ(prepared, 1);
+    EXPECT_EQ(held.order, (std::vector<std::string>{"finish 1", "build"}));
+
+    open = false;
+    SceneManager::LoadScene("Second");
+    Frames(1);
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Second") << "the gate lets other scenes by";
+    SceneManager::LoadScene("Worked");
+    Frames(3);
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Second") << "a plain load waits too";
+    open = true;
+    Frames(1);
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Worked");
+    SceneManager::SetLoadGate(nullptr);
+    SceneManager::SetLoadWork("Worked", nullptr);
+}
