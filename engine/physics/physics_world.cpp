@@ -716,6 +716,10 @@ void PhysicsWorld::MoveKinematic(BodyState& s, const Pose& p) {
         // put it, neither running on along the jump nor flinging what it touches.
         b->setWorldTransform(s.seenTo);
         b->setInterpolationWorldTransform(s.seenTo);
+        // The jump is no motion to follow: a further step before the next frame (below 50
+        // frames a second) would otherwise find the body there and run on at the jump's speed.
+        s.seenFrom = s.seenTo;
+        s.seenFromAt = s.seenToAt;
         return;
     }
     btTransform target;
