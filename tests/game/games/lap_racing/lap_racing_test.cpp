@@ -113,12 +113,28 @@ TEST_F(LapRacingTest, DragBuildsFromItselfAndStopsTheCarWhichABoostOrEnablingRes
     Frames(1);
     car->friction = 1;
     car->dragForce = 0;
-    // The drag's own seed is a 60th of a second's step whatever the frame; its growth is the
-    // frame's length (0.02 s here) times that.
-    Time::deltaTime = 0.02f;
+    // The drag's own seed is a 60th of a second's step whatever the frame; a 60th of a
+    // second adds 0.675 / 60 of the drag and its seed.
     car->ApplyDrag();
     EXPECT_NEAR(car->dragVelocity, 0.2f / 60, 1e-7f);
-    EXPECT_NEAR(car->dragForce, 0.675f * 0.02f * 0.2f / 60, 1e-9f);
+    EXPECT_NEAR(car->dragForce, 0.675f / 60 * 0.2f / 60, 1e-9f);
+    // Frames of any length build it as the 60ths they hold would: a second of 30, 125 or
+    // 3600 frames a second ends where a second of 60 does.
+    const float start = 0.05f;
+    auto after = [&](int frames, float steps) {
+        car->dragForce = start;
+        Time::frameSteps = steps;
+        Time::deltaTime = steps / 60;
+        for (int i = 0; i < frames; ++i)
+            car->ApplyDrag();
+        return car->dragForce;
+    };
+    const float at60 = after(60, 1);
+    for (auto [frames, steps] : {std::pair{30, 2.0f}, {125, 60.0f / 125}, {3600, 1.0f / 60}})
+        EXPECT_NEAR(after(frames, steps), at60, 2e-5f) << frames << " frames";
+    EXPECT_GT(at60, 2 * start);
+    Time::frameSteps = 1;
+    Time::deltaTime = 1.0f / 60;
 
     car->dragForce = 1;
     const float before = car->timeCounter;
