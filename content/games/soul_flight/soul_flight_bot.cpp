@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include "content/bots/autoplay.h"
 #include "content/games/soul_flight/soul_flight.h"
@@ -10,6 +11,12 @@
 #include "game/games/soul_flight/soul_spawner.h"
 
 namespace content {
+namespace {
+
+// How near its aim (world units) the soul is when it counts as there.
+constexpr float kSettled = 0.05f;
+
+}  // namespace
 
 void SoulFlightBot::Play(AutoplayBot& hands) {
     InputModule* input = hands.input();
@@ -29,8 +36,12 @@ void SoulFlightBot::Play(AutoplayBot& hands) {
     // The finger is lifted while the bot is still called: before the menu bot's playing time
     // ends, before the countdown runs out and with the last life, so that no game ends with
     // it held down (a held finger would swallow the press on the game-over panel).
+    // The release moves the soul by the whole swipe, so it waits, after the steering time,
+    // until the soul has reached the lane it steers for: a soul caught between two lanes
+    // would be thrown to where a frame earlier or later decides.
     const float played = Time::time - started_;
-    const bool lift = played > std::min(steerSeconds, hands.playSeconds - 0.5f) ||
+    const bool settled = std::fabs(at.x - aim.x) < kSettled && std::fabs(at.z - aim.z) < kSettled;
+    const bool lift = (played > steerSeconds && settled) || played > hands.playSeconds - 0.5f ||
                       GameManager::GetTimeLeft() < 0.3f ||
                       (GameManager::maxLives > 1 && GameManager::currentLives <= 1);
     if (lift) {

@@ -20,12 +20,16 @@ Vector3 SoulController::StepThisFrame() const {
     const float steps = Time::frameSteps;
     // A 60th of a second (or a stopped clock): the move as it was tuned.
     if (steps == 1 || steps <= 0) return Velocity() * Time::deltaTime;
-    if (Input::GetMouseButtonUp(0)) return Velocity() * (1.0f / 60);
+    // The frame of the release and the next one, in which a figure that moves before the drag
+    // reads the value finds the swipe: a 60th of a second's worth, not an easing's share.
+    if (Input::GetMouseButtonUp(0) || Time::frameCount == swipeFrame_)
+        return Velocity() * (1.0f / 60);
     return Direction() * Time::StepFraction(speed / 60, steps);
 }
 
 void SoulController::MoveSoul() {
     Vector3 p = transform()->position() + StepThisFrame();
+    if (Input::GetMouseButtonUp(0)) swipeFrame_ = Time::frameCount + 1;
     transform()->SetPosition(
         {Mathf::Clamp(p.x, xMin, xMax), kHeight, Mathf::Clamp(p.z, zMin, zMax)});
 }

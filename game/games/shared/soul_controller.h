@@ -30,13 +30,18 @@ class SoulController : public Component {
     /// One frame's move, clamped to the rectangle at `kHeight`.
     void MoveSoul();
     /// The move before the clamp. The drag value is the way to the finger, so the figure closes
-    /// a share of it each frame: `speed` / 60 of it per 60th of a second, at any frame rate. The
-    /// frame a swipe is released the value is the swipe, and it moves the figure once, by a 60th
-    /// of a second's worth.
+    /// a share of it each frame: `speed` / 60 of it per 60th of a second, at any frame rate. When
+    /// a swipe is released the value is the swipe for a frame (the release's, or the next one's
+    /// for a figure that moves before the drag component), and it moves the figure once, by a
+    /// 60th of a second's worth.
     Vector3 StepThisFrame() const;
 
     void Awake() override;
     void Update() override;
     void OnCollisionEnter(const Collision& collision) override;
     void OnTriggerEnter(Collider* other) override;
+
+  private:
+    /// The frame after the last release.
+    int swipeFrame_ = -1;
 };

@@ -101,6 +101,25 @@ TEST_F(SoulTest, TheSoulFollowsTheDragAndTheMateMirrorsItWithinTheRectangle) {
     EXPECT_EQ(mate->Velocity(), Vector3(-80, 0, -180));
 }
 
+// The drag component runs after the soul: the swipe it leaves at the release is read in the
+// next frame, and moves the soul once by a 60th of a second's worth at any frame rate.
+TEST_F(SoulTest, AReleasedSwipeMovesTheSoulOnceAlikeAtAnyFrameRate) {
+    for (double fps : {30.0, 60.0, 144.0}) {
+        SCOPED_TRACE(fps);
+        soul->transform()->SetPosition({0, 3.5f, 0});
+        CenterDrag::moveVector = Vector3::zero();
+        input->QueuePointerDown(Pixel({0, 3.5f, 0}));
+        engine.RunFrame(1 / fps);
+        input->QueuePointerUp(Pixel({0, 3.5f, 0}));
+        engine.RunFrame(1 / fps);
+        CenterDrag::moveVector = {0.3f, 0, -0.6f};
+        engine.RunFrame(1 / fps);
+        CenterDrag::moveVector = Vector3::zero();
+        engine.RunFrame(1 / fps);
+        ExpectNear(soul->transform()->position(), {0.3f * 20 * kDt, 3.5f, -0.6f * 20 * kDt}, 1e-5f);
+    }
+}
+
 TEST_F(SoulTest, OnlyTheSoulHoldsStillWhileTheGameIsPaused) {
     Frames(1);
     CenterDrag::moveVector = {0.3f, 0, 0};
