@@ -20,16 +20,16 @@ Vector3 SoulController::StepThisFrame() const {
     const float steps = Time::frameSteps;
     // A 60th of a second (or a stopped clock): the move as it was tuned.
     if (steps == 1 || steps <= 0) return Velocity() * Time::deltaTime;
-    // The frame of the release and the next one, in which a figure that moves before the drag
-    // reads the value finds the swipe: a 60th of a second's worth, not an easing's share.
-    if (Input::GetMouseButtonUp(0) || Time::frameCount == swipeFrame_)
-        return Velocity() * (1.0f / 60);
+    // Without a finger down the value is no way to a finger but a one-off: the drag's starting
+    // value, or a released swipe (which a figure that moves before the drag component reads in
+    // the frame after the release). It moves the figure by a 60th of a second's worth, not by
+    // an easing's share that would grow with the frame.
+    if (!Input::GetMouseButton(0)) return Velocity() * (1.0f / 60);
     return Direction() * Time::StepFraction(speed / 60, steps);
 }
 
 void SoulController::MoveSoul() {
     Vector3 p = transform()->position() + StepThisFrame();
-    if (Input::GetMouseButtonUp(0)) swipeFrame_ = Time::frameCount + 1;
     transform()->SetPosition(
         {Mathf::Clamp(p.x, xMin, xMax), kHeight, Mathf::Clamp(p.z, zMin, zMax)});
 }
@@ -55,5 +55,11 @@ void SoulController::OnCollisionEnter(const Collision& collision) {
 }
 
 void SoulController::OnTriggerEnter(Collider* other) {
-    if (other && other->CompareTag("ScoreItem")) GameManager::AddToScoreSingle();
+    if (!other || !other->CompareTag("ScoreItem")) return;
+    // An item that both figures touch in the same step scores once, as it does when one
+    // touches it a step before the other and it is gone.
+    if (other == lastScored_ && Time::fixedTime == lastScoredAt_) return;
+    lastScored_ = other;
+    lastScoredAt_ = Time::fixedTime;
+    GameManager::AddToScoreSingle();
 }

@@ -9,7 +9,7 @@ class Collider;
 class GameManager;
 
 /// Flies a figure (the soul) over a rectangle at a fixed height, steered by the shared drag
-/// value. Obstacles cost a life; score items score one.
+/// value. Obstacles cost a life; score items score one (one for the figures together).
 class SoulController : public Component {
   public:
     /// The figure's flying height, the height at which the drag rectangle is projected.
@@ -30,10 +30,10 @@ class SoulController : public Component {
     /// One frame's move, clamped to the rectangle at `kHeight`.
     void MoveSoul();
     /// The move before the clamp. The drag value is the way to the finger, so the figure closes
-    /// a share of it each frame: `speed` / 60 of it per 60th of a second, at any frame rate. When
-    /// a swipe is released the value is the swipe for a frame (the release's, or the next one's
-    /// for a figure that moves before the drag component), and it moves the figure once, by a
-    /// 60th of a second's worth.
+    /// a share of it each frame: `speed` / 60 of it per 60th of a second, at any frame rate.
+    /// Without a finger down the value is a one-off (the drag's starting value, or a released
+    /// swipe, for the frame the figure reads it in) that moves the figure once, by a 60th of a
+    /// second's worth.
     Vector3 StepThisFrame() const;
 
     void Awake() override;
@@ -42,6 +42,7 @@ class SoulController : public Component {
     void OnTriggerEnter(Collider* other) override;
 
   private:
-    /// The frame after the last release.
-    int swipeFrame_ = -1;
+    /// The score item that scored last, and the fixed step it scored in.
+    static inline const Collider* lastScored_ = nullptr;
+    static inline double lastScoredAt_ = -1;
 };
