@@ -37,15 +37,16 @@ constexpr float kTileReach = 0.15f;
 constexpr float kDanger = 1.2f;
 constexpr float kForesight = 2.5f;
 constexpr float kSample = 0.02f;
-// The lanes the car leaves the finish line in, and so the shadows' lanes: the outer edge, or
-// the inner one when a shadow there is in the way; the lanes it drives in otherwise (a car's
-// width and more from both; every boost tile is within reach of them); the angles (radians)
-// before and after the line's middle in which it keeps to a shadows' lane, with time to get
-// there first.
-constexpr float kShadowLanes[] = {0.95f, 0.0f};
-constexpr float kLowestLane = 0.3f;
+// The lanes the car leaves the finish line in, and so the shadows' lanes: by the outer edge,
+// or by the inner one when a shadow there is in the way (not on it: the line's trigger ends
+// there, and a car on it could leave it as soon as it came in, releasing a shadow on
+// itself); the lanes it drives in otherwise (a car's width and more from both; every boost
+// tile is within reach of them); the angles (radians) before and after the line's middle in
+// which it keeps to a shadows' lane, with time to get there before it reaches the line.
+constexpr float kShadowLanes[] = {0.95f, 0.1f};
+constexpr float kLowestLane = 0.35f;
 constexpr float kHighestLane = 0.65f;
-constexpr float kFinishBefore = 1.0f;
+constexpr float kFinishBefore = 1.6f;
 constexpr float kFinishAfter = 0.5f;
 // How often a second the bot looks at the track and picks its lane.
 constexpr double kChoicesPerSecond = 30;

@@ -24,16 +24,6 @@ bool Sixtieths() {
     return Time::unscaledFrameSteps == 1;
 }
 
-// The 60th of a second of game time at which a game at 60 frames a second sees a moment `t`:
-// the next one after it, or `t` itself when it is one and `atOrAfter` (a fixed step's moment,
-// which such a game sees in the frame at it).
-float SixtiethFor(float t, bool atOrAfter) {
-    const double ticks = static_cast<double>(t) * 60;
-    // Within a thousandth of a 60th is on it: the clocks round.
-    return static_cast<float>((atOrAfter ? std::ceil(ticks - 1e-3) : std::floor(ticks + 1e-3) + 1) /
-                              60);
-}
-
 // Moves a rising object on by the game time it has missed (back, if negative).
 void RiseBy(GameObject* o, float seconds) {
     if (!o || seconds == 0) return;
@@ -47,7 +37,7 @@ void EnemyCubeSpawner::StartSpawnLoop(float at, bool fixedStep) {
     if (isSpawning) return;
     isSpawning = true;
     platformSpawned = false;
-    currentSpawnStart = Sixtieths() ? Time::time : SixtiethFor(at, fixedStep);
+    currentSpawnStart = Sixtieths() ? Time::time : Time::SixtiethFor(at, fixedStep);
     const int rounded = static_cast<int>(std::clamp(Mathf::RoundHalfEven(GameManager::speedFactor),
                                                     1.0f, static_cast<float>(maxCube)));
     cubesPerSpawn = std::clamp(rounded, 1, std::max(maxCube, 1));
@@ -126,7 +116,8 @@ void EnemyCubeSpawner::Update() {
     // a frame at every spawn: the next is timed from the 60th in which this one fell due, and
     // what is spawned off it is moved on by the time between.
     const bool sixtieths = Sixtieths();
-    const float due = sixtieths ? Time::time : SixtiethFor(currentSpawnStart + spawnTime, false);
+    const float due =
+        sixtieths ? Time::time : Time::SixtiethFor(currentSpawnStart + spawnTime, false);
     const float late = sixtieths ? 0.0f : Time::time - due;
     if (CanSpawn()) {
         for (int i = 0; i < cubesPerSpawn; ++i)

@@ -107,10 +107,25 @@ void RawCarController::ApplyAnimation() {
 void RawCarController::ResetTimeCounter(float) {
     lapStartTime = Time::time;
     timeCounter = 0;
+    resetAt_ = Time::fixedTime;
 }
 
 float RawCarController::Advance() {
-    timeCounter = timeCounter + Time::deltaTime * (1 - dragForce) * activeSpeed;
+    const float rate = (1 - dragForce) * activeSpeed;
+    // A reset comes from a trigger in a fixed step, and the frame's move then starts the car
+    // from angle 0 as if the reset came at the frame's start: at 60 frames a second the 60th
+    // before the step's frame. Other frame rates start it from that same moment, rather than
+    // up to a frame earlier, so that a shadow runs where it runs at 60.
+    const bool resetThisFrame =
+        resetAt_ >= 0 && Time::timeAsDouble - resetAt_ < Time::deltaTime + 1e-4;
+    if (resetThisFrame && Time::frameSteps != 1 && Time::frameSteps > 0) {
+        const double from = Time::SixtiethFor(resetAt_, true) - 1.0 / 60;
+        timeCounter = static_cast<float>(Time::timeAsDouble - from) * rate;
+        resetAt_ = -1;
+        return RadiusAt(circlePosition);
+    }
+    resetAt_ = -1;
+    timeCounter = timeCounter + Time::deltaTime * rate;
     return RadiusAt(circlePosition);
 }
 

@@ -89,4 +89,8 @@ class RawCarController : public Component {
     void Roll(Transform& t) const;
     /// Steps 1 and 2 of the motion: the new angle and the car's radius.
     float Advance();
+
+  private:
+    /// The fixed step's time of a reset whose move is still to come; negative when none is.
+    double resetAt_ = -1;
 };
