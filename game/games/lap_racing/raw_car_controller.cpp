@@ -110,7 +110,23 @@ void RawCarController::ResetTimeCounter(float) {
     resetAt_ = Time::fixedTime;
 }
 
+void RawCarController::FixedUpdate() {
+    // The physics would follow the car from where the frames put it, along a straight line;
+    // a step put between two frames puts it on its circle where it is at the step's moment,
+    // so that its contacts come when they come at any frame rate. The next frame's move goes
+    // on from the frame's own angle.
+    if (GameManager::isPaused || movedAt_ < 0) return;
+    const float ahead = static_cast<float>(Time::fixedTime - movedAt_);
+    if (ahead <= 0) return;
+    const float theta = timeCounter + ahead * (1 - dragForce) * activeSpeed;
+    Transform& t = *transform();
+    Place(t, RadiusAt(circlePosition), theta);
+    Orient(t, theta);
+    Roll(t);
+}
+
 float RawCarController::Advance() {
+    movedAt_ = Time::timeAsDouble;
     const float rate = (1 - dragForce) * activeSpeed;
     // A reset comes from a trigger in a fixed step, and the frame's move then starts the car
     // from angle 0 as if the reset came at the frame's start: at 60 frames a second the 60th

@@ -79,6 +79,7 @@ class RawCarController : public Component {
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
+    void FixedUpdate() override;
 
   protected:
     /// Puts `t` on the circle at radius `r` and angle `theta`.
@@ -93,4 +94,6 @@ class RawCarController : public Component {
   private:
     /// The fixed step's time of a reset whose move is still to come; negative when none is.
     double resetAt_ = -1;
+    /// Game time of the last frame's move; negative before the first.
+    double movedAt_ = -1;
 };

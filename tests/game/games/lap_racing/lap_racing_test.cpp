@@ -158,6 +158,26 @@ TEST_F(LapRacingTest, DragBuildsFromItselfAndStopsTheCarWhichABoostOrEnablingRes
     EXPECT_FLOAT_EQ(car->activeSpeed, 4);
 }
 
+// A fixed step between two frames finds a car on its circle where it is at the step's moment
+// (the physics would follow it along a straight line from where the frames put it), and the
+// next frame goes on from the frame's own angle.
+TEST_F(LapRacingTest, AFixedStepPutsTheCarWhereItIsAtTheStepsMoment) {
+    auto* car = MakeCar<ShadowCarController>("Shadow", "Shadow");
+    Frames(1);
+    car->activeSpeed = 3;
+    car->circlePosition = 0.5f;
+    Frames(1);
+    const float angle = car->timeCounter;
+    Time::fixedTime = Time::timeAsDouble + 0.01;
+    car->FixedUpdate();
+    const float at = angle + 0.01f * 3;
+    ExpectNear(car->transform()->position(), {7.5f * std::cos(at), 0, 7.5f * std::sin(at)});
+    Frames(1);
+    EXPECT_NEAR(car->timeCounter, angle + 3.0f / 60, 1e-5f);
+    ExpectNear(car->transform()->position(),
+               {7.5f * std::cos(car->timeCounter), 0, 7.5f * std::sin(car->timeCounter)});
+}
+
 TEST_F(LapRacingTest, AnimationFliesOnlyAboveTwo) {
     auto* car = MakeCar<ShadowCarController>("Shadow", "Shadow");
     Frames(1);
