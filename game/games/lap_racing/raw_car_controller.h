@@ -96,4 +96,8 @@ class RawCarController : public Component {
     double resetAt_ = -1;
     /// Game time of the last frame's move; negative before the first.
     double movedAt_ = -1;
+    /// The fixed step's time of a push whose move is still to come (negative when none is),
+    /// and the speed before it.
+    double pushAt_ = -1;
+    float pushedFrom_ = 0;
 };

@@ -178,6 +178,23 @@ TEST_F(LapRacingTest, AFixedStepPutsTheCarWhereItIsAtTheStepsMoment) {
                {7.5f * std::cos(car->timeCounter), 0, 7.5f * std::sin(car->timeCounter)});
 }
 
+// A boost in a fixed step counts from the frame's start at 60 frames a second (the 60th
+// before the step's frame); a 30th-of-a-second frame runs at the old speed until that moment.
+TEST_F(LapRacingTest, ABoostAtThirtyFramesASecondCountsFromTheSixtiethItComesIn) {
+    auto* car = MakeCar<ShadowCarController>("Shadow", "Shadow");
+    for (int i = 0; i < 3; ++i)
+        engine.RunFrame(1.0 / 30);
+    car->activeSpeed = 1;
+    const double frameStart = Time::timeAsDouble;
+    const float before = car->timeCounter;
+    Time::fixedTime = frameStart + 0.02;  // the next frame's step
+    car->PushCar();
+    EXPECT_FLOAT_EQ(car->activeSpeed, 2);
+    engine.RunFrame(1.0 / 30);
+    // A 60th at the old speed, then a 60th at the new one.
+    EXPECT_NEAR(car->timeCounter - before, 1.0f / 60 + 2.0f / 60, 1e-4f);
+}
+
 TEST_F(LapRacingTest, AnimationFliesOnlyAboveTwo) {
     auto* car = MakeCar<ShadowCarController>("Shadow", "Shadow");
     Frames(1);
