@@ -26,6 +26,12 @@ float Time::StepFactor(float factor, float steps) {
     return std::pow(std::max(factor, 0.0f), std::max(steps, 0.0f));
 }
 
+float Time::SixtiethFor(double t, bool atOrAfter) {
+    const double ticks = t * 60;
+    return static_cast<float>((atOrAfter ? std::ceil(ticks - 1e-3) : std::floor(ticks + 1e-3) + 1) /
+                              60);
+}
+
 void Time::PinWallClock(uint32_t seed) {
     pinnedSecond_ = static_cast<int>(seed % 60);
 }

@@ -37,6 +37,12 @@ struct Time {
     /// exactly `factor` at one step. Factors are taken as at least 0.
     static float StepFactor(float factor, float steps);
 
+    /// The 60th of a second of game time in which a game at 60 frames a second sees a moment
+    /// `t`: the next one after it, or `t` itself when it is one and `atOrAfter` (the moment of
+    /// a fixed step, which such a game runs in the frame at it). Within a thousandth of a 60th
+    /// counts as on it, since the clocks round.
+    static float SixtiethFor(double t, bool atOrAfter);
+
     /// The wall clock's current second of the minute (0 to 59), for seeding. Once pinned, it
     /// is the pinned start plus the whole unscaled seconds since, so seeded runs repeat.
     static int WallClockSecond();

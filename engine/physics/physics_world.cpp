@@ -47,6 +47,13 @@ constexpr float kTeleport = 0.5f;
 // Bodies this close to a change are woken by it.
 constexpr float kWakeMargin = 0.05f;
 
+void PlaceAtRest(btRigidBody& b, const btTransform& wt) {
+    b.setWorldTransform(wt);
+    b.setInterpolationWorldTransform(wt);
+    b.setLinearVelocity(btVector3(0, 0, 0));
+    b.setAngularVelocity(btVector3(0, 0, 0));
+}
+
 btVector3 Bt(Vector3 v) {
     return {v.x, v.y, v.z};
 }
@@ -678,6 +685,10 @@ void PhysicsWorld::BeginFrame() {
             // Still, new, or moved without time passing: no motion to follow.
             s->seenFrom = wt;
             s->seenFromAt = setAt;
+            // A body new to the world (a pooled object enabled, then put in place) starts
+            // where it was put, at rest: from where it was enabled to there is no speed, and
+            // taken as one it would carry the body on past any later jump.
+            if (!s->seen) PlaceAtRest(*s->body, wt);
         }
         s->seenTo = wt;
         s->seenToAt = setAt;
@@ -694,6 +705,7 @@ void PhysicsWorld::MoveKinematic(BodyState& s, const Pose& p) {
         // there by the end of this step.
         btTransform wt = BtPose(p, s.offset);
         b->setWorldTransform(wt);
+        if (!s.seen) PlaceAtRest(*b, wt);
         s.seen = true;
         s.seenPose = p;
         s.seenFrom = s.seenTo = wt;
@@ -716,6 +728,10 @@ void PhysicsWorld::MoveKinematic(BodyState& s, const Pose& p) {
         // put it, neither running on along the jump nor flinging what it touches.
         b->setWorldTransform(s.seenTo);
         b->setInterpolationWorldTransform(s.seenTo);
+        // The jump is no motion to follow: a further step before the next frame (below 50
+        // frames a second) would otherwise find the body there and run on at the jump's speed.
+        s.seenFrom = s.seenTo;
+        s.seenFromAt = s.seenToAt;
         return;
     }
     btTransform target;

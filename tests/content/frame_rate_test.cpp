@@ -73,12 +73,11 @@ class FrameRateTest : public ::testing::TestWithParam<std::string> {
 
 }  // namespace
 
-// These games' bots play close to the edge (a boost tile taken or missed by a few
-// milliseconds, a block or cube grazed or not, and after the bot's playing time a figure left
-// wherever it stood), so one seed's game is not yet the same at every frame rate although the
-// game's own draws are: their figures are printed, not judged.
-bool BotPlaysOnTheEdge(const std::string& scene) {
-    return scene == "LapRacing" || scene == "Climbing" || scene == "SoulFlight";
+// Lap racing's bot threads a track that fills with shadows, and a car a thousandth of a
+// radian off at one frame rate passes a shadow on another side later on: its game is the
+// same for a while and then goes its own way, so its figures are printed, not judged.
+bool TooCloseToJudge(const std::string& scene) {
+    return scene == "LapRacing" || scene == "LapRacingHard";
 }
 
 // The same bot and seed at 30, 120 and 144 frames a second play the game that they play at 60:
@@ -93,7 +92,7 @@ TEST_P(FrameRateTest, EveryFrameRatePlaysTheSameGame) {
         std::printf("%s at %g frames a second: score %d (%d at 60), %.2f s (%.2f s at 60)\n",
                     scene.c_str(), fps, g.score, at60.score, g.seconds, at60.seconds);
         ASSERT_GE(g.score, 0) << fps << " frames a second: the game ends";
-        if (BotPlaysOnTheEdge(scene)) continue;
+        if (TooCloseToJudge(scene)) continue;
         EXPECT_LE(std::abs(g.score - at60.score), std::max(1.0, 0.05 * at60.score))
             << fps << " frames a second";
         EXPECT_LE(std::fabs(g.seconds - at60.seconds), std::max(1.0, 0.05 * at60.seconds))
@@ -107,6 +106,9 @@ std::vector<std::string> GameScenes() {
         scenes.push_back(g.scene);
         if (!g.extra.scene.empty()) scenes.push_back(g.extra.scene);
     }
+    // The hard twins whose cars, cubes and souls move otherwise than their normal scenes'.
+    for (const char* hard : {"LapRacingHard", "ClimbingHard", "SoulFlightHard"})
+        scenes.push_back(hard);
     return scenes;
 }
 

@@ -19,8 +19,10 @@ void BuildClimbing(const std::string& scene, bool hardMode);
 void DrawClimbingCard(GameObject* icon);
 
 /// Holds the finger over the clearest lane (the game's own `ClearLane`), so the runner slides
-/// out of the way of the cubes; lets go once the runner is there, and for good just before its
-/// playing time is up, so that the panels' buttons hear the next press.
+/// out of the way of the cubes; lets go once the runner is there. In its last seconds it keeps
+/// to one lane and lets go for good once the runner is on it (or just before its playing time
+/// is up), so that the runner is left in one place at any frame rate and the panels' buttons
+/// hear the next press.
 class ClimbingBot : public GameBot {
   public:
     void Play(AutoplayBot& hands) override;
@@ -28,6 +30,10 @@ class ClimbingBot : public GameBot {
   private:
     bool holding_ = false;
     float firstPlay_ = -1;
+    /// The lane it steers for; in its last seconds, the one it keeps to.
+    float lastLane_ = 1e9f;
+    /// It has let go for good.
+    bool done_ = false;
 };
 
 }  // namespace content

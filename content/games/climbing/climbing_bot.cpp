@@ -17,15 +17,27 @@ void ClimbingBot::Play(AutoplayBot& hands) {
     InputModule* input = hands.input();
     if (!runner || !cam || !input) return;
     if (firstPlay_ < 0) firstPlay_ = Time::time;
-    if (Time::time - firstPlay_ > hands.playSeconds - 1) {
+    const float played = Time::time - firstPlay_;
+    if (played > hands.playSeconds - 1 || done_) {
+        if (holding_) input->QueuePointerUp(input->pointerPosition());
+        holding_ = false;
+        done_ = true;
+        return;
+    }
+    const Transform* at = runner->transform();
+    // In its last seconds the bot keeps to one lane and lets go once the runner is on it, so
+    // that the runner is left in the same place at any frame rate rather than wherever it was.
+    const bool ending = played > hands.playSeconds - 3;
+    if (!ending || lastLane_ > 1e8f) lastLane_ = ClearLane(*at, 2.6f, 7);
+    const float lane = lastLane_;
+    const Vector3 here = at->position();
+    if (ending && std::fabs(lane - here.x) < 0.01f) {
+        done_ = true;
         if (holding_) input->QueuePointerUp(input->pointerPosition());
         holding_ = false;
         return;
     }
-    const Transform* at = runner->transform();
-    const float lane = ClearLane(*at, 2.6f, 7);
-    const Vector3 here = at->position();
-    if (std::fabs(lane - here.x) < 0.12f) {
+    if (!ending && std::fabs(lane - here.x) < 0.12f) {
         if (holding_) input->QueuePointerUp(input->pointerPosition());
         holding_ = false;
         return;

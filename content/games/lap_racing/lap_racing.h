@@ -24,15 +24,22 @@ void BuildStraightTrack(const std::string& scene);
 void DrawLapRacingCard(GameObject* icon);
 
 /// Drags the car across the track to the lane of the boost tile that can be taken, clear of
-/// the shadow cars near it: each lane change is one drag, pressed at the car's lane, moved over
-/// a few frames and released.
+/// the shadow cars: one long drag, pressed at the car's lane, whose finger slides at a hand's
+/// speed towards the lane it picks anew every frame, by the shadows' motion over the next second
+/// and a bit, lane change included.
 class LapRacingBot : public GameBot {
   public:
     void Play(AutoplayBot& hands) override;
 
   private:
-    /// The frame after the last drag's release.
-    int busyUntil_ = 0;
+    /// The lane the finger slides towards.
+    float lane_ = 0.5f;
+    /// The edge lane chosen for this crossing of the finish line; negative away from it.
+    float edge_ = -1;
+    /// Game time of the next choice of lane, and of the last with the car's speed then.
+    double nextChoice_ = 0;
+    double lastChoice_ = -1;
+    float lastSpeed_ = 0;
 };
 
 /// Keeps the car going down the middle of the road (Space whenever it has slowed down), to the

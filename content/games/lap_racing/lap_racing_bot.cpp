@@ -19,44 +19,123 @@ namespace {
 constexpr float kPi = 3.14159265f;
 // Height of the pointer on the screen while it drags (only its x matters).
 constexpr float kDragY = 520;
-// Pixels the finger moves per 60th of a second.
-constexpr float kDragStep = 45;
-// Track length, in world units, ahead of and behind the car in which a shadow blocks a lane.
-constexpr float kLookAhead = 6;
-constexpr float kLookBehind = 2.5f;
-// Lateral distance, as a share of the track width, that clears a shadow.
-constexpr float kClearance = 0.24f;
+// Pixels the finger moves in a second.
+constexpr float kFingerSpeed = 2700;
+// Two cars touch closer than a car's length along the track and its width across it (world
+// units); the bot keeps these margins beyond them, so that a frame or a step earlier or later
+// never decides a touch.
+constexpr float kCarLength = 1.6f;
+constexpr float kCarWidth = 0.9f;
+constexpr float kAlongMargin = 1.4f;
+constexpr float kAcrossMargin = 0.2f;
+// A boost tile is taken by a car within this share of the track width of its middle (it is
+// taken up to a quarter of the width off).
+constexpr float kTileReach = 0.15f;
+// Seconds ahead that the bot foresees: a lane the car would touch a shadow in within
+// `kDanger` is out unless every lane is, and one that it would touch one in later is worth a
+// little less than one that stays clear.
+constexpr float kDanger = 1.2f;
+constexpr float kForesight = 2.5f;
+constexpr float kSample = 0.02f;
+// The lanes the car leaves the finish line in, and so the shadows' lanes: by the outer edge,
+// or by the inner one when a shadow there is in the way (not on it: the line's trigger ends
+// there, and a car on it could leave it as soon as it came in, releasing a shadow on
+// itself); the lanes it drives in otherwise (a car's width and more from both; every boost
+// tile is within reach of them); the angles (radians) before and after the line's middle in
+// which it keeps to a shadows' lane, with time to get there before it reaches the line.
+constexpr float kShadowLanes[] = {0.95f, 0.1f};
+constexpr float kLowestLane = 0.35f;
+constexpr float kHighestLane = 0.65f;
+constexpr float kFinishBefore = 1.6f;
+constexpr float kFinishAfter = 0.5f;
+// How often a second the bot looks at the track and picks its lane.
+constexpr double kChoicesPerSecond = 30;
 
-/// The lane to drive in: the take-able tile's lane, or the current one, moved to the nearest
-/// lane that no shadow near the car blocks.
-float ChooseLane(const PlayerCarController& car) {
-    float want = car.circlePosition;
-    for (GameObject* o : GameObject::FindGameObjectsWithTag("Boost")) {
-        const BoostTile* tile = o->GetComponent<BoostTile>();
-        if (tile && tile->IsOn()) want = car.LaneOf(o->transform()->position());
-    }
-    want = std::clamp(want, 0.05f, 0.95f);
-    const Vector3 at = car.transform()->position();
-    const float angle = RawCarController::AngleOf(at);
+/// A shadow as the car sees it: its lane, how far ahead of the car it is along the track
+/// (world units, negative behind), how fast that distance changes and how fast that changes
+/// (the car's drag).
+struct Shadow {
+    float lane;
+    float along;
+    float rate;
+    float accel;
+};
+
+std::vector<Shadow> Shadows(const PlayerCarController& car, float carAccel) {
+    const float angle = RawCarController::AngleOf(car.transform()->position());
     const float radius = car.RadiusAt(car.circlePosition);
-    std::vector<float> blocked;
+    std::vector<Shadow> all;
     for (GameObject* o : GameObject::FindGameObjectsWithTag("Shadow")) {
         const auto* shadow = o->GetComponent<RawCarController>();
         if (!shadow || !o->activeInHierarchy()) continue;
         float d = RawCarController::AngleOf(o->transform()->position()) - angle;
         if (d > kPi) d -= 2 * kPi;
         if (d < -kPi) d += 2 * kPi;
-        const float along = d * radius;
-        if (along < kLookAhead && along > -kLookBehind) blocked.push_back(shadow->circlePosition);
+        all.push_back({shadow->circlePosition, d * radius,
+                       (shadow->Velocity() - car.Velocity()) * radius, -carAccel * radius});
     }
-    float best = want;
+    return all;
+}
+
+/// Seconds from now until the car, moving from lane `from` to lane `to` at `laneSpeed` lanes a
+/// second and staying there, would come within the margins of a shadow; `kForesight` when it
+/// stays clear that long.
+float TimeToTouch(float from, float to, float laneSpeed, const std::vector<Shadow>& shadows,
+                  float trackWidth) {
+    const float across = (kCarWidth + kAcrossMargin) / trackWidth;
+    const float reach = kCarLength + kAlongMargin;
+    const float travel = std::fabs(to - from) / laneSpeed;
+    for (float t = 0; t < kForesight; t += kSample) {
+        const float lane = t >= travel ? to : from + (to - from) * (t / travel);
+        for (const Shadow& s : shadows) {
+            const float along = s.along + (s.rate + 0.5f * s.accel * t) * t;
+            if (std::fabs(lane - s.lane) < across && std::fabs(along) < reach) return t;
+        }
+    }
+    return kForesight;
+}
+
+/// The lane to drive in. The shadows keep the lane in which the car left the finish line, so
+/// the bot leaves it at an edge of the track and drives the rest of the lap between, in the
+/// lane of the boost tile that can be taken (or where it is): the shadows then stay out of
+/// the car's way. Among the lanes it can reach, it keeps to those that stay clear of every
+/// shadow; with none clear, the one whose touch comes last.
+float ChooseLane(const PlayerCarController& car, float laneSpeed, float carAccel, float& edge) {
+    const float now = std::clamp(car.circlePosition, 0.0f, 1.0f);
+    const float angle = RawCarController::AngleOf(car.transform()->position());
+    const bool finish = angle > 2 * kPi - kFinishBefore || angle < kFinishAfter;
+    const std::vector<Shadow> shadows = Shadows(car, carAccel);
+    const float width = car.rightSideRadius - car.leftSideRadius;
+    float want = std::clamp(now, kLowestLane, kHighestLane);
+    for (GameObject* o : GameObject::FindGameObjectsWithTag("Boost")) {
+        const BoostTile* tile = o->GetComponent<BoostTile>();
+        if (tile && tile->IsOn()) want = car.LaneOf(o->transform()->position());
+    }
+    // The edge is chosen once a lap, as the car nears the line: the one it is nearer, unless
+    // the other one is clear for longer.
+    if (!finish) edge = -1;
+    if (finish && edge < 0) {
+        float edgeTouch = -1;
+        for (float e : kShadowLanes) {
+            const float touch =
+                TimeToTouch(now, e, laneSpeed, shadows, width) - 0.01f * std::fabs(e - now);
+            if (touch > edgeTouch) {
+                edgeTouch = touch;
+                edge = e;
+            }
+        }
+    }
+    if (finish) want = edge;
+    float best = now;
     float bestCost = 1e9f;
-    for (int i = 1; i <= 19; ++i) {
+    for (int i = 0; i <= 20; ++i) {
         const float lane = 0.05f * float(i);
-        bool free = true;
-        for (float b : blocked)
-            free = free && std::fabs(lane - b) > kClearance;
-        const float cost = std::fabs(lane - want) + (free ? 0.0f : 10.0f);
+        if (!finish && (lane < kLowestLane - 1e-4f || lane > kHighestLane + 1e-4f)) continue;
+        const float touch = TimeToTouch(now, lane, laneSpeed, shadows, width);
+        const float off = std::fabs(lane - want);
+        const float cost = touch < kDanger ? 100 - touch
+                                           : (off > kTileReach ? 1 + off : 0.1f * off) +
+                                                 (kForesight - touch) * 0.2f;
         if (cost < bestCost) {
             bestCost = cost;
             best = lane;
@@ -73,29 +152,34 @@ void LapRacingBot::Play(AutoplayBot& hands) {
     const CenterDrag* drag = dragObject ? dragObject->GetComponent<CenterDrag>() : nullptr;
     InputModule* input = hands.input();
     if (!car || !drag || !input || drag->maxX <= drag->minX) return;
-    if (Time::frameCount < busyUntil_) return;
-    const float lane = ChooseLane(*car);
+    const float span = drag->maxX - drag->minX;
+    auto pixel = [&](float l) { return drag->minX + l * span; };
     const float now = std::clamp(car->circlePosition, 0.0f, 1.0f);
-    if (std::fabs(lane - now) < 0.04f) return;
-    auto pixel = [&](float l) {
-        return Vector2{drag->minX + l * (drag->maxX - drag->minX), kDragY};
-    };
-    // The whole drag is scripted at once, so that it ends even if the game stops asking.
-    // It presses where the car already is, so the lane changes only as the finger moves.
-    const Vector2 from = pixel(now), to = pixel(lane);
-    const float stride = kDragStep * std::max(Time::unscaledFrameSteps, 0.01f);
-    const int steps = std::max(1, int(std::ceil(std::fabs(to.x - from.x) / stride)));
-    const int frame = Time::frameCount;
-    input->QueuePointerDown(from);
-    std::vector<TimedInputEvent> gesture;
-    for (int i = 1; i <= steps; ++i) {
-        const float t = float(i) / float(steps);
-        gesture.push_back(TimedInputEvent::AtFrame(
-            frame + 1 + i, InputEvent::PointerMove(from + (to - from) * t)));
+    // The finger stays on the screen and slides towards the chosen lane at a hand's speed.
+    if (!Input::GetMouseButton(0)) {
+        input->QueuePointerDown({pixel(now), kDragY});
+        lane_ = now;
+        return;
     }
-    gesture.push_back(TimedInputEvent::AtFrame(frame + 2 + steps, InputEvent::PointerUp(to)));
-    input->AddScript(gesture);
-    busyUntil_ = frame + 3 + steps;
+    // It chooses on a clock of game time, so that every frame rate chooses at the same
+    // moments from the same sights (and sees how fast the car slows between two of them).
+    const double t = Time::timeAsDouble;
+    if (t + 1e-6 >= nextChoice_) {
+        const float dt = float(t - lastChoice_);
+        const float accel = lastChoice_ >= 0 && dt > 0 ? (car->Velocity() - lastSpeed_) / dt : 0;
+        lane_ = ChooseLane(*car, kFingerSpeed / span, std::min(accel, 0.0f), edge_);
+        lastChoice_ = t;
+        lastSpeed_ = car->Velocity();
+        nextChoice_ = (std::floor(t * kChoicesPerSecond + 1e-6) + 1) / kChoicesPerSecond;
+    }
+    // The move queued now is read in the next frame, a frame's length on: it goes there, so
+    // that the lane follows the finger by game time rather than a frame behind.
+    const float x = Input::mousePosition().x;
+    const float stride = kFingerSpeed * std::max(Time::deltaTime, 0.0f);
+    const float to = pixel(lane_);
+    if (std::fabs(to - x) < 0.5f) return;
+    input->QueuePointerMove(
+        {std::fabs(to - x) <= stride ? to : x + std::copysign(stride, to - x), kDragY});
 }
 
 void StraightTrackBot::Play(AutoplayBot& hands) {

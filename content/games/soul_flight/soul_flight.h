@@ -20,12 +20,13 @@ void BuildSoulFlight(const std::string& scene, bool hardMode);
 void DrawSoulFlightCard(GameObject* icon);
 
 /// Holds the finger down over the flight plane and steers the soul to where the spawner says
-/// is clear (and toward the score items), for about forty seconds of play; then lifts the
-/// finger and lets the obstacles end the game. It lifts it early on the last life or when the
-/// countdown is about to run out, so the game never ends with the finger held down.
+/// is clear (and toward the score items), for about forty seconds of play; then, once the soul
+/// has reached its lane, lifts the finger and lets the obstacles end the game. It lifts it early on
+/// the last life or when the countdown is about to run out, so the game never ends with the finger
+/// held down.
 class SoulFlightBot : public GameBot {
   public:
-    /// Seconds of play before the finger is lifted for good.
+    /// Seconds of play after which the finger is lifted for good, once the soul is in its lane.
     float steerSeconds = 42;
 
     void Play(AutoplayBot& hands) override;

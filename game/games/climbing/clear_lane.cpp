@@ -13,6 +13,9 @@ namespace {
 constexpr int kLanes = 21;
 // Half the cube's width plus half the runner's, with a little room.
 constexpr float kMeetDistance = 1.35f;
+// How far above the runner a cube that has just passed it still blocks a lane: as high as the
+// runner and the cube together reach, with room.
+constexpr float kPassing = 2.2f;
 
 }  // namespace
 
@@ -23,7 +26,7 @@ float ClearLane(const Transform& runner, float maxWidth, float lookAhead) {
         if (!cube->activeInHierarchy() || !cube->GetComponent<EnemyCube>()) continue;
         const Vector3 p = cube->transform()->position();
         const float below = at.y - p.y;
-        if (below >= -1 && below <= lookAhead) coming.push_back(p);
+        if (below >= -kPassing && below <= lookAhead) coming.push_back(p);
     }
     float best = at.x;
     float bestScore = -1e9f;

@@ -42,11 +42,15 @@ class EnemyCubeSpawner : public Component {
     std::vector<std::string> loveWords;
 
     /// Starts a stretch unless one is running; the batch size follows the speed factor.
-    void StartSpawnLoop();
+    /// Starts a stretch, timed from now; at frame rates other than 60, from the 60th of a
+    /// second in which a game at 60 would have started it for a moment `at` (a fixed step's
+    /// when `fixedStep`).
+    void StartSpawnLoop(float at = 0, bool fixedStep = false);
     bool CanSpawn() const;
     Vector3 GetRandomPosition() const;
-    void SpawnCube();
-    void SpawnPlatform();
+    /// `late`: the game time since the spawn fell due, which the new object is moved on by.
+    void SpawnCube(float late = 0);
+    void SpawnPlatform(float late = 0);
     /// Idle again, with the cube count back to 0 (for a control or event of the scene).
     void ResetSpawn();
 

@@ -30,8 +30,19 @@ void PlayerCarController::CheckDragInput() {
 
 void PlayerCarController::ApplyDrag() {
     ApplyDragVelocity();
-    const float grow = (GameManager::speedFactor * 0.675f) * (Time::deltaTime * dragVelocity);
-    dragForce = std::clamp(dragForce + grow, 0.0f, 1.0f);
+    const float rate = GameManager::speedFactor * 0.675f;
+    if (Time::frameSteps == 1) {
+        const float grow = rate * (Time::deltaTime * dragVelocity);
+        dragForce = std::clamp(dragForce + grow, 0.0f, 1.0f);
+        return;
+    }
+    // The drag grows from itself: a 60th of a second's step multiplies the drag plus its seed
+    // by (1 + rate / 60). Compounded over the frame's steps, a long frame or a short one builds
+    // it as those steps would have, where adding the rate times the frame's length would fall
+    // behind at low frame rates.
+    const float seed = dragVelocity - dragForce;
+    const float grown = (dragForce + seed) * Time::StepFactor(1 + rate / 60, Time::frameSteps);
+    dragForce = std::clamp(grown - seed, 0.0f, 1.0f);
 }
 
 void PlayerCarController::CircularMove() {

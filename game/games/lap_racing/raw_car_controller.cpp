@@ -73,6 +73,8 @@ void RawCarController::ResetSpeed() {
 }
 
 void RawCarController::PushCar() {
+    pushAt_ = Time::fixedTime;
+    pushedFrom_ = (1 - dragForce) * activeSpeed;
     ResetSpeed();
     if (Animator* a = anim.get()) {
         a->SetBool("Aim", false);
@@ -107,10 +109,57 @@ void RawCarController::ApplyAnimation() {
 void RawCarController::ResetTimeCounter(float) {
     lapStartTime = Time::time;
     timeCounter = 0;
+    resetAt_ = Time::fixedTime;
+}
+
+void RawCarController::FixedUpdate() {
+    // The physics would follow the car from where the frames put it, along a straight line;
+    // a step put between two frames puts it on its circle where it is at the step's moment,
+    // so that its contacts come when they come at any frame rate. The next frame's move goes
+    // on from the frame's own angle.
+    if (GameManager::isPaused || movedAt_ < 0) return;
+    const float ahead = static_cast<float>(Time::fixedTime - movedAt_);
+    if (ahead <= 0) return;
+    const float theta = timeCounter + ahead * (1 - dragForce) * activeSpeed;
+    Transform& t = *transform();
+    Place(t, RadiusAt(circlePosition), theta);
+    Orient(t, theta);
+    Roll(t);
 }
 
 float RawCarController::Advance() {
-    timeCounter = timeCounter + Time::deltaTime * (1 - dragForce) * activeSpeed;
+    const double movedBefore = movedAt_;
+    movedAt_ = Time::timeAsDouble;
+    const float rate = (1 - dragForce) * activeSpeed;
+    const bool otherRate = Time::frameSteps != 1 && Time::frameSteps > 0;
+    // A boost (a push from a tile's trigger) likewise counts from the frame's start at 60
+    // frames a second: other frame rates run the frame at the old speed until that moment.
+    const bool pushedThisFrame =
+        pushAt_ >= 0 && Time::timeAsDouble - pushAt_ < Time::deltaTime + 1e-4;
+    if (pushedThisFrame && otherRate && movedBefore >= 0) {
+        const double from = Time::SixtiethFor(pushAt_, true) - 1.0 / 60;
+        const float before =
+            std::clamp(static_cast<float>(from - movedBefore), 0.0f, Time::deltaTime);
+        timeCounter = timeCounter + before * pushedFrom_ + (Time::deltaTime - before) * rate;
+        pushAt_ = -1;
+        resetAt_ = -1;
+        return RadiusAt(circlePosition);
+    }
+    pushAt_ = -1;
+    // A reset comes from a trigger in a fixed step, and the frame's move then starts the car
+    // from angle 0 as if the reset came at the frame's start: at 60 frames a second the 60th
+    // before the step's frame. Other frame rates start it from that same moment, rather than
+    // up to a frame earlier, so that a shadow runs where it runs at 60.
+    const bool resetThisFrame =
+        resetAt_ >= 0 && Time::timeAsDouble - resetAt_ < Time::deltaTime + 1e-4;
+    if (resetThisFrame && otherRate) {
+        const double from = Time::SixtiethFor(resetAt_, true) - 1.0 / 60;
+        timeCounter = static_cast<float>(Time::timeAsDouble - from) * rate;
+        resetAt_ = -1;
+        return RadiusAt(circlePosition);
+    }
+    resetAt_ = -1;
+    timeCounter = timeCounter + Time::deltaTime * rate;
     return RadiusAt(circlePosition);
 }
 

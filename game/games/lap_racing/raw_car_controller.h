@@ -79,6 +79,7 @@ class RawCarController : public Component {
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
+    void FixedUpdate() override;
 
   protected:
     /// Puts `t` on the circle at radius `r` and angle `theta`.
@@ -89,4 +90,14 @@ class RawCarController : public Component {
     void Roll(Transform& t) const;
     /// Steps 1 and 2 of the motion: the new angle and the car's radius.
     float Advance();
+
+  private:
+    /// The fixed step's time of a reset whose move is still to come; negative when none is.
+    double resetAt_ = -1;
+    /// Game time of the last frame's move; negative before the first.
+    double movedAt_ = -1;
+    /// The fixed step's time of a push whose move is still to come (negative when none is),
+    /// and the speed before it.
+    double pushAt_ = -1;
+    float pushedFrom_ = 0;
 };

@@ -20,7 +20,11 @@ Vector3 SoulController::StepThisFrame() const {
     const float steps = Time::frameSteps;
     // A 60th of a second (or a stopped clock): the move as it was tuned.
     if (steps == 1 || steps <= 0) return Velocity() * Time::deltaTime;
-    if (Input::GetMouseButtonUp(0)) return Velocity() * (1.0f / 60);
+    // Without a finger down the value is no way to a finger but a one-off: the drag's starting
+    // value, or a released swipe (which a figure that moves before the drag component reads in
+    // the frame after the release). It moves the figure by a 60th of a second's worth, not by
+    // an easing's share that would grow with the frame.
+    if (!Input::GetMouseButton(0)) return Velocity() * (1.0f / 60);
     return Direction() * Time::StepFraction(speed / 60, steps);
 }
 
@@ -51,5 +55,11 @@ void SoulController::OnCollisionEnter(const Collision& collision) {
 }
 
 void SoulController::OnTriggerEnter(Collider* other) {
-    if (other && other->CompareTag("ScoreItem")) GameManager::AddToScoreSingle();
+    if (!other || !other->CompareTag("ScoreItem")) return;
+    // An item that both figures touch in the same step scores once, as it does when one
+    // touches it a step before the other and it is gone.
+    if (other == lastScored_ && Time::fixedTime == lastScoredAt_) return;
+    lastScored_ = other;
+    lastScoredAt_ = Time::fixedTime;
+    GameManager::AddToScoreSingle();
 }

@@ -9,7 +9,7 @@ class Collider;
 class GameManager;
 
 /// Flies a figure (the soul) over a rectangle at a fixed height, steered by the shared drag
-/// value. Obstacles cost a life; score items score one.
+/// value. Obstacles cost a life; score items score one (one for the figures together).
 class SoulController : public Component {
   public:
     /// The figure's flying height, the height at which the drag rectangle is projected.
@@ -30,13 +30,19 @@ class SoulController : public Component {
     /// One frame's move, clamped to the rectangle at `kHeight`.
     void MoveSoul();
     /// The move before the clamp. The drag value is the way to the finger, so the figure closes
-    /// a share of it each frame: `speed` / 60 of it per 60th of a second, at any frame rate. The
-    /// frame a swipe is released the value is the swipe, and it moves the figure once, by a 60th
-    /// of a second's worth.
+    /// a share of it each frame: `speed` / 60 of it per 60th of a second, at any frame rate.
+    /// Without a finger down the value is a one-off (the drag's starting value, or a released
+    /// swipe, for the frame the figure reads it in) that moves the figure once, by a 60th of a
+    /// second's worth.
     Vector3 StepThisFrame() const;
 
     void Awake() override;
     void Update() override;
     void OnCollisionEnter(const Collision& collision) override;
     void OnTriggerEnter(Collider* other) override;
+
+  private:
+    /// The score item that scored last, and the fixed step it scored in.
+    static inline const Collider* lastScored_ = nullptr;
+    static inline double lastScoredAt_ = -1;
 };

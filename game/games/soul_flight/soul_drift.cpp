@@ -30,6 +30,12 @@ void SoulDrift::Update() {
     if (p.z < endZ) gameObject()->SetActive(false);
 }
 
+void SoulDrift::FixedUpdate() {
+    // A frame may hold further steps (below 50 frames a second): a spent piece leaves before
+    // the next one, as it does at 60, so that the other figure cannot touch it too.
+    if (spent_) gameObject()->SetActive(false);
+}
+
 void SoulDrift::Touched() {
     if (spent_) return;
     spent_ = true;

@@ -6,7 +6,7 @@
 /// Carries a pooled piece of the flight (an obstacle, a score item, a lyric) toward the
 /// figures along -z at `speed` times the game's speed factor, and switches it off once it
 /// has passed behind them, which returns it to its pool. A piece that touched a figure
-/// (`Spend`) leaves at its next frame.
+/// (`Spend`) leaves at its next frame or fixed step, whichever comes first.
 class SoulDrift : public Component {
   public:
     /// World units per second at speed factor 1.
@@ -25,6 +25,7 @@ class SoulDrift : public Component {
 
     void OnEnable() override { spent_ = false; }
     void Update() override;
+    void FixedUpdate() override;
     void OnTriggerEnter(Collider* other) override;
     void OnCollisionEnter(const Collision& collision) override;
 

@@ -629,4 +629,26 @@ TEST_F(PhysicsTest, AKinematicBodyMovedFarInOneFrameGoesThereWithoutOvershooting
     EXPECT_NEAR(platform->GetComponent<Rigidbody>()->velocity().y, 1, 0.01f);
 }
 
+// Below 50 frames a second a frame may hold two steps: the second must not read the first
+// one's teleport as motion and fling the body on along the jump.
+TEST_F(PhysicsTest, AKinematicBodyMovedFarAtThirtyFramesASecondStaysWhereItWasPut) {
+    GameObject* platform = Box("Platform", {0, 0, 0}, {2, 0.5f, 2}, Motion::KINEMATIC);
+    auto* lift = platform->AddComponent<Lift>();
+    lift->speed = 1;
+    Box("Beyond", {0, 17, 0}, {4, 10, 4}, Motion::STATIC, true);
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i)
+            engine.RunFrame(1.0 / 30.0);
+    };
+    frames(15);
+    for (int i = 0; i < 6; ++i) {
+        // Up by 10, where it goes on rising, and back down: at each phase of frames and steps.
+        platform->transform()->SetPosition(platform->transform()->position() + Vector3{0, 10, 0});
+        frames(2);
+        platform->transform()->SetPosition(platform->transform()->position() - Vector3{0, 10, 0});
+        frames(2 + i);
+    }
+    EXPECT_TRUE(TakeContacts().empty());
+}
+
 }  // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
@@ -138,6 +140,32 @@ TEST_F(ClimbingTest, AStretchSendsItsBatchesThenOnePlatformThenRests) {
     EXPECT_EQ(Active("Enemy"), 8) << "the pool grew while its cubes were in use";
     Frames(60);
     EXPECT_EQ(spawner->cubesSpawned, 8);
+}
+
+// A frame rate other than 60 keeps the 60 Hz schedule of a stretch: the batches as far apart
+// as at 60 frames a second, rather than up to a frame further each, so that the stretch and
+// its platform do not fall behind. Where the first one starts may differ by a 60th or two.
+TEST_F(ClimbingTest, AStretchKeepsItsScheduleAtAnyFrameRate) {
+    auto heights = [&](double fps) {
+        LoadFirst("Spawner", [&] { MakeSpawner(); });
+        for (int i = 0; i < int(fps * 5.9); ++i)
+            engine.RunFrame(1 / fps);
+        std::vector<float> ys;
+        for (GameObject* o : GameObject::FindGameObjectsWithTag("Enemy"))
+            ys.push_back(o->transform()->position().y);
+        std::sort(ys.begin(), ys.end());
+        return ys;
+    };
+    const std::vector<float> at60 = heights(60);
+    ASSERT_EQ(at60.size(), 6u) << "the first batch at two seconds, then one every 4 / 6";
+    for (double fps : {30.0, 144.0}) {
+        const std::vector<float> ys = heights(fps);
+        ASSERT_EQ(ys.size(), at60.size()) << fps;
+        // The last five came as far apart as at 60; the first no more than 2 60ths apart.
+        for (size_t i = 1; i + 1 < ys.size(); ++i)
+            EXPECT_NEAR(ys[i] - ys[i - 1], at60[i] - at60[i - 1], 0.005f) << fps << ", " << i;
+        EXPECT_NEAR(ys.back(), at60.back(), 6 * 2.0f / 60 + 0.005f) << fps;
+    }
 }
 
 TEST_F(ClimbingTest, ALongRunOfLandingsKeepsTheSpawnLimitBounded) {

@@ -113,12 +113,28 @@ TEST_F(LapRacingTest, DragBuildsFromItselfAndStopsTheCarWhichABoostOrEnablingRes
     Frames(1);
     car->friction = 1;
     car->dragForce = 0;
-    // The drag's own seed is a 60th of a second's step whatever the frame; its growth is the
-    // frame's length (0.02 s here) times that.
-    Time::deltaTime = 0.02f;
+    // The drag's own seed is a 60th of a second's step whatever the frame; a 60th of a
+    // second adds 0.675 / 60 of the drag and its seed.
     car->ApplyDrag();
     EXPECT_NEAR(car->dragVelocity, 0.2f / 60, 1e-7f);
-    EXPECT_NEAR(car->dragForce, 0.675f * 0.02f * 0.2f / 60, 1e-9f);
+    EXPECT_NEAR(car->dragForce, 0.675f / 60 * 0.2f / 60, 1e-9f);
+    // Frames of any length build it as the 60ths they hold would: a second of 30, 125 or
+    // 3600 frames a second ends where a second of 60 does.
+    const float start = 0.05f;
+    auto after = [&](int frames, float steps) {
+        car->dragForce = start;
+        Time::frameSteps = steps;
+        Time::deltaTime = steps / 60;
+        for (int i = 0; i < frames; ++i)
+            car->ApplyDrag();
+        return car->dragForce;
+    };
+    const float at60 = after(60, 1);
+    for (auto [frames, steps] : {std::pair{30, 2.0f}, {125, 60.0f / 125}, {3600, 1.0f / 60}})
+        EXPECT_NEAR(after(frames, steps), at60, 2e-5f) << frames << " frames";
+    EXPECT_GT(at60, 2 * start);
+    Time::frameSteps = 1;
+    Time::deltaTime = 1.0f / 60;
 
     car->dragForce = 1;
     const float before = car->timeCounter;
@@ -140,6 +156,43 @@ TEST_F(LapRacingTest, DragBuildsFromItselfAndStopsTheCarWhichABoostOrEnablingRes
     car->gameObject()->SetActive(true);
     EXPECT_EQ(car->dragForce, 0);
     EXPECT_FLOAT_EQ(car->activeSpeed, 4);
+}
+
+// A fixed step between two frames finds a car on its circle where it is at the step's moment
+// (the physics would follow it along a straight line from where the frames put it), and the
+// next frame goes on from the frame's own angle.
+TEST_F(LapRacingTest, AFixedStepPutsTheCarWhereItIsAtTheStepsMoment) {
+    auto* car = MakeCar<ShadowCarController>("Shadow", "Shadow");
+    Frames(1);
+    car->activeSpeed = 3;
+    car->circlePosition = 0.5f;
+    Frames(1);
+    const float angle = car->timeCounter;
+    Time::fixedTime = Time::timeAsDouble + 0.01;
+    car->FixedUpdate();
+    const float at = angle + 0.01f * 3;
+    ExpectNear(car->transform()->position(), {7.5f * std::cos(at), 0, 7.5f * std::sin(at)});
+    Frames(1);
+    EXPECT_NEAR(car->timeCounter, angle + 3.0f / 60, 1e-5f);
+    ExpectNear(car->transform()->position(),
+               {7.5f * std::cos(car->timeCounter), 0, 7.5f * std::sin(car->timeCounter)});
+}
+
+// A boost in a fixed step counts from the frame's start at 60 frames a second (the 60th
+// before the step's frame); a 30th-of-a-second frame runs at the old speed until that moment.
+TEST_F(LapRacingTest, ABoostAtThirtyFramesASecondCountsFromTheSixtiethItComesIn) {
+    auto* car = MakeCar<ShadowCarController>("Shadow", "Shadow");
+    for (int i = 0; i < 3; ++i)
+        engine.RunFrame(1.0 / 30);
+    car->activeSpeed = 1;
+    const double frameStart = Time::timeAsDouble;
+    const float before = car->timeCounter;
+    Time::fixedTime = frameStart + 0.02;  // the next frame's step
+    car->PushCar();
+    EXPECT_FLOAT_EQ(car->activeSpeed, 2);
+    engine.RunFrame(1.0 / 30);
+    // A 60th at the old speed, then a 60th at the new one.
+    EXPECT_NEAR(car->timeCounter - before, 1.0f / 60 + 2.0f / 60, 1e-4f);
 }
 
 TEST_F(LapRacingTest, AnimationFliesOnlyAboveTwo) {

@@ -101,6 +101,31 @@ TEST_F(SoulTest, TheSoulFollowsTheDragAndTheMateMirrorsItWithinTheRectangle) {
     EXPECT_EQ(mate->Velocity(), Vector3(-80, 0, -180));
 }
 
+// Without a finger down the drag value is a one-off that moves the soul once by a 60th of a
+// second's worth at any frame rate: the swipe a release leaves (which the soul, moving before
+// the drag component, reads in the next frame) and the drag's starting value.
+TEST_F(SoulTest, AOneOffDragValueMovesTheSoulAlikeAtAnyFrameRate) {
+    for (bool release : {true, false}) {
+        for (double fps : {30.0, 60.0, 144.0}) {
+            SCOPED_TRACE(testing::Message() << (release ? "release " : "start ") << fps);
+            soul->transform()->SetPosition({0, 3.5f, 0});
+            CenterDrag::moveVector = Vector3::zero();
+            if (release) {
+                input->QueuePointerDown(Pixel({0, 3.5f, 0}));
+                engine.RunFrame(1 / fps);
+                input->QueuePointerUp(Pixel({0, 3.5f, 0}));
+                engine.RunFrame(1 / fps);
+            }
+            CenterDrag::moveVector = {0.3f, 0, -0.6f};
+            engine.RunFrame(1 / fps);
+            CenterDrag::moveVector = Vector3::zero();
+            engine.RunFrame(1 / fps);
+            ExpectNear(soul->transform()->position(), {0.3f * 20 * kDt, 3.5f, -0.6f * 20 * kDt},
+                       1e-5f);
+        }
+    }
+}
+
 TEST_F(SoulTest, OnlyTheSoulHoldsStillWhileTheGameIsPaused) {
     Frames(1);
     CenterDrag::moveVector = {0.3f, 0, 0};
@@ -122,11 +147,21 @@ TEST_F(SoulTest, ObstaclesCostALifeAndScoreItemsScore) {
     Touch(soul, "ScoreItem", true);
     Touch(mate, "ScoreItem", true);
     EXPECT_EQ(GameManager::currentScore, 2 * GameManager::singleScoreValue);
+    // One item that both figures touch in the same step scores once.
+    GameObject* both = At("ScoreItem", {0, 3.5f, 0.5f});
+    both->tag = "ScoreItem";
+    auto* wide = both->AddComponent<BoxCollider>();
+    wide->size = {1, 1, 3};
+    wide->isTrigger = true;
+    Frames(2);
+    Destroy(both);
+    Frames(1);
+    EXPECT_EQ(GameManager::currentScore, 3 * GameManager::singleScoreValue);
     // Other tags, solid or not, change nothing.
     Touch(soul, "Untagged", false);
     Touch(soul, "Untagged", true);
     EXPECT_EQ(GameManager::currentLives, 1);
-    EXPECT_EQ(GameManager::currentScore, 2);
+    EXPECT_EQ(GameManager::currentScore, 3 * GameManager::singleScoreValue);
 }
 
 TEST_F(SoulTest, WithoutGameRulesAnObstacleIsHarmless) {

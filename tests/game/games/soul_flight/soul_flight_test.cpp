@@ -201,6 +201,19 @@ TEST_F(FlightTest, ABlockCostsOneLifeAStarScoresAndTheLastLifeEndsTheGame) {
     EXPECT_EQ(GameManager::gamesOver, 1) << "once";
 }
 
+// Below 50 frames a second a frame holds two steps: a piece spent in one is gone before the
+// next, so that the mate cannot take a star (or a block a life) the soul already has.
+TEST_F(FlightTest, ASpentPieceIsGoneBeforeTheNextStep) {
+    spawner->OnBar();
+    GameObject* star = spawner->rows()[1].pieces[0];
+    star->GetComponent<SoulDrift>()->Spend();
+    star->transform()->SetPosition(soul->transform()->position());
+    engine.RunFrame(1.0 / 30);
+    EXPECT_FALSE(star->activeSelf());
+    EXPECT_EQ(GameManager::currentScore, 0);
+    EXPECT_EQ(starsTaken, 0);
+}
+
 TEST_F(FlightTest, SteeringKeepsClearOfTheRowPassingAndGoesForTheStar) {
     spawner->OnBar();
     const SoulSpawner::Row& blocks = spawner->rows()[0];
