@@ -6,6 +6,7 @@
 #include "content/home_panels.h"
 #include "content/library.h"
 #include "content/song_add_progress.h"
+#include "engine/audio/browser_songs.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -102,6 +103,7 @@ void SongDropReceiver::Update() {
         return;
     }
     Done(adding_->result());
+    BrowserSongs::Finished(adding_->path());
     adding_.reset();
     if (!queue_.empty()) return;
     HideSongAddProgress();

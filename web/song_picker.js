@@ -23,20 +23,21 @@ function laPickerRefuse(line) {
 }
 
 // Hands a file ready in the page's file system to the program, which takes it (and a lyric
-// file beside it) within two frames; it is removed a few frames later.
-function laPickerHand(path, beside) {
+// file beside it) within two frames. The program removes a song and its lyrics when it has
+// added or refused it (a song is added over many frames); a lyric file handed on alone is
+// taken at once and removed here a few frames later.
+function laPickerHand(path) {
   Module['ccall']('la_web_song_picked', null, ['string'], [path]);
+  if (!laPickerIsLyrics(path)) return;
   var frames = 10;
   function step() {
     if (--frames > 0) {
       requestAnimationFrame(step);
       return;
     }
-    [path].concat(beside || []).forEach(function (p) {
-      try {
-        FS.unlink(p);
-      } catch (e) { /* gone already */ }
-    });
+    try {
+      FS.unlink(path);
+    } catch (e) { /* gone already */ }
   }
   requestAnimationFrame(step);
 }
@@ -183,7 +184,7 @@ function laPickerSong(file, lyrics) {
     FS.writeFile(path, wav, { canOwn: true });
     // The program copies a song's lyric file that lies beside it.
     if (lyrics) FS.writeFile(lyricsPath, lyrics);
-    laPickerHand(path, lyrics ? [lyricsPath] : []);
+    laPickerHand(path);
   }).catch(function (e) {
     laPickerRefuse(e && e.refusal ? e.refusal : name + ' cannot be read (' + e + ')');
   });

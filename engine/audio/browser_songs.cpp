@@ -18,4 +18,6 @@ std::vector<std::string> TakeRefusals() {
     return {};
 }
 
+void Finished(const std::string&) {}
+
 }  // namespace BrowserSongs

@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <emscripten.h>
 
+#include <filesystem>
 #include <utility>
 
 #include "engine/audio/browser_songs.h"
@@ -12,6 +13,9 @@ namespace {
 EM_JS(void, la_open_song_picker, (double maxBytes, double maxSeconds), {
     if (Module["laOpenSongPicker"]) Module["laOpenSongPicker"](maxBytes, maxSeconds);
 });
+
+// Where web/song_picker.js writes the files it hands on.
+constexpr const char* kPickedFolder = "/picked";
 
 struct State {
     std::string reading;
@@ -41,6 +45,15 @@ const std::string& Reading() {
 
 std::vector<std::string> TakeRefusals() {
     return std::exchange(Shared().refusals, {});
+}
+
+void Finished(const std::string& path) {
+    // Only the picker's own folder: a file dropped from elsewhere is the player's.
+    const std::filesystem::path file(path);
+    if (file.parent_path() != kPickedFolder) return;
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+    std::filesystem::remove(std::filesystem::path(file).replace_extension(".lrc"), ec);
 }
 
 }  // namespace BrowserSongs
