@@ -390,6 +390,13 @@ void Adding::StepOnce() {
             if (std::optional<Song> known = Load(id)) {
                 s = *known;
                 result_.alreadyAdded = true;
+                // Its own file in `songs/` with another time (touched, or restored by the
+                // browser's storage): known by that time from now on, not hashed at each start.
+                if (InSongsFolder(path_) && s.source == w.name && s.sourceBytes == w.st.st_size &&
+                    s.sourceModified != w.st.st_mtime) {
+                    s.sourceModified = w.st.st_mtime;
+                    Files::WriteAtomic(SongFile(id), SongFileText(s));
+                }
                 return Finish({});
             }
             s.id = id;
@@ -445,6 +452,10 @@ void Adding::StepOnce() {
             if (!w.copier->error().empty()) return Finish(w.copier->error());
             w.copier.reset();
             w.written.push_back(Files::Join(Folder(), s.source));
+            // The copy in `songs/` is the file the next start looks for by its time.
+            struct stat copied {};
+            if (::stat(Files::Join(Folder(), s.source).c_str(), &copied) == 0)
+                s.sourceModified = copied.st_mtime;
             const fs::path lrc = fs::path(path_).replace_extension(".lrc");
             std::error_code ec;
             // The song plays without its lyrics if they cannot be copied.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -163,6 +164,23 @@ TEST_F(PlayerSongsTest, AddsFilesPutInTheFolderByHand) {
     errors = PlayerSongs::AddNewFiles();
     EXPECT_EQ(errors.size(), 1u);
     EXPECT_EQ(Stored(), before);
+    EXPECT_EQ(PlayerSongs::List().size(), 1u);
+}
+
+// A song added from elsewhere is known at the next start by its copy in `songs/`; one whose
+// time changed (touched, or restored by the browser's storage) is hashed once more, then known.
+TEST_F(PlayerSongsTest, AnAddedSongIsNotNewAtTheNextStart) {
+    const std::string song = DrumSong("from elsewhere.wav");
+    fs::last_write_time(song, fs::file_time_type::clock::now() - std::chrono::hours(24 * 30));
+    ASSERT_TRUE(PlayerSongs::Add(song).ok());
+    EXPECT_TRUE(PlayerSongs::NewFiles().empty());
+
+    const fs::path copy = dir / "songs" / "from elsewhere.wav";
+    fs::last_write_time(copy, fs::last_write_time(copy) + std::chrono::hours(1));
+    ASSERT_EQ(PlayerSongs::NewFiles().size(), 1u);
+    const PlayerSongs::AddResult again = PlayerSongs::Add(PlayerSongs::NewFiles()[0]);
+    EXPECT_TRUE(again.ok() && again.alreadyAdded);
+    EXPECT_TRUE(PlayerSongs::NewFiles().empty());
     EXPECT_EQ(PlayerSongs::List().size(), 1u);
 }
 
