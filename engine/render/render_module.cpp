@@ -115,10 +115,10 @@ void RenderModule::Render() {
     lastRenderMs_ = 0;
     bool needed = mode_ == Mode::WINDOW || options_.everyFrame || ScreenCapture::HasPending();
     if (!needed) return;
-    auto begin = std::chrono::steady_clock::now();
+    renderBegin_ = std::chrono::steady_clock::now();
     RenderNow();
-    lastRenderMs_ =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+    renderEnd_ = std::chrono::steady_clock::now();
+    lastRenderMs_ = std::chrono::duration<double, std::milli>(renderEnd_ - renderBegin_).count();
 }
 
 void RenderModule::RenderNow() {
@@ -161,16 +161,37 @@ void RenderModule::Present() {
                                     ? Ms(frameBegin_ - lastFrameBegin_).count()
                                     : 0;
         const double work = Ms(swapBegin - frameBegin_).count();
-        NoteFrameCost(interval > QualityGovernor::kBudgetMs * 1.25 ? interval : work);
+        const double cost = interval > QualityGovernor::kBudgetMs * 1.25 ? interval : work;
+        NoteFrameCost(cost);
+        LogSlowFrame(cost, swapBegin, swapEnd);
         return;
     }
     // A swap without vsync returns when the picture is out, the rasteriser's work included.
-    NoteFrameCost(Ms(swapEnd - frameBegin_).count());
+    const double cost = Ms(swapEnd - frameBegin_).count();
+    NoteFrameCost(cost);
+    LogSlowFrame(cost, swapBegin, swapEnd);
     // Without vsync the loop would spin as fast as it can; hold it near the display's rate.
     constexpr auto kFrame = std::chrono::microseconds(16667);
     auto now = Clock::now();
     if (now - lastPresent_ < kFrame) std::this_thread::sleep_for(kFrame - (now - lastPresent_));
     lastPresent_ = Clock::now();
+}
+
+void RenderModule::LogSlowFrame(double costMs, std::chrono::steady_clock::time_point swapBegin,
+                                std::chrono::steady_clock::time_point swapEnd) const {
+    // Frames over the longest a frame should take, split into the frame's parts: the game's
+    // update (everything before drawing), submitting the draws, what follows them (destroyed
+    // objects, a scene load) and the swap (the rasteriser finishing the picture).
+    constexpr double kSlowMs = 25;
+    if (costMs <= kSlowMs || renderBegin_ < frameBegin_) return;
+    using Ms = std::chrono::duration<double, std::milli>;
+    Log::Debug(
+        "Render: slow frame {}: {:.1f} ms (update {:.1f}, draw {:.1f}, after {:.1f}, swap "
+        "{:.1f}); {} draws, {} mesh and {} texture uploads{}",
+        framesDrawn_, costMs, Ms(renderBegin_ - frameBegin_).count(),
+        Ms(renderEnd_ - renderBegin_).count(), Ms(swapBegin - renderEnd_).count(),
+        Ms(swapEnd - swapBegin).count(), stats_.drawCalls, stats_.meshUploads,
+        stats_.textureUploads, stats_.targetsMade ? ", framebuffers made" : "");
 }
 
 bool RenderModule::PumpEvents(const std::function<void(const SDL_Event&)>& forward) {

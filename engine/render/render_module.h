@@ -115,10 +115,13 @@ class RenderModule : public EngineModule {
     uint64_t framesDrawn_ = 0;
     std::chrono::steady_clock::time_point lastPresent_;
     std::chrono::steady_clock::time_point frameBegin_, lastFrameBegin_;
+    std::chrono::steady_clock::time_point renderBegin_, renderEnd_;
     QualityGovernor governor_{GraphicsLevel::AUTO, false};
     std::string rendererName_;
     FrameCosts frameCosts_;
     void ApplyLevel(GraphicsLevel level);
     RenderQuality QualityToDraw() const;
     void NoteFrameCost(double ms);
+    void LogSlowFrame(double costMs, std::chrono::steady_clock::time_point swapBegin,
+                      std::chrono::steady_clock::time_point swapEnd) const;
 };
