@@ -96,15 +96,15 @@ precision highp float;
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
-layout(location = 3) in float aPage;
+layout(location = 3) in float aLayer;
 uniform vec2 uScreenSize;
 out vec2 vUv;
 out vec4 vColor;
-out float vPage;
+flat out float vLayer;
 void main() {
     vUv = aUv;
     vColor = aColor;
-    vPage = aPage;
+    vLayer = aLayer;
     gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -113,19 +113,24 @@ constexpr const char* kOverlayFragment = R"(
 precision highp float;
 in vec2 vUv;
 in vec4 vColor;
-in float vPage;
-uniform sampler2D uTexture;  // the sprite atlas (page 0)
-uniform sampler2D uOther;    // a texture of its own (page 1): a font's atlas, a large picture
+flat in float vLayer;
+// Layer 0: the small pictures and a white cell; layer 1: a font's glyphs.
+uniform highp sampler2DArray uAtlas;
 out vec4 fragColor;
 void main() {
-    // The gradients are taken where every fragment runs, so that mipmaps work in the branch.
-    vec2 dx = dFdx(vUv), dy = dFdy(vUv);
-    vec4 t;
-    if (vPage < 0.5)
-        t = textureGrad(uTexture, vUv, dx, dy);
-    else
-        t = textureGrad(uOther, vUv, dx, dy);
-    fragColor = t * vColor;
+    fragColor = texture(uAtlas, vec3(vUv, vLayer)) * vColor;
+}
+)";
+
+// A picture that is not in the atlas, drawn on its own.
+constexpr const char* kOverlayOwnFragment = R"(
+precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uTexture, vUv) * vColor;
 }
 )";
 
@@ -267,6 +272,7 @@ GlRenderer::~GlRenderer() {
     if (batchVao_) glDeleteVertexArrays(1, &batchVao_);
     if (meshProgram_) glDeleteProgram(meshProgram_);
     if (overlayProgram_) glDeleteProgram(overlayProgram_);
+    if (overlayOwnProgram_) glDeleteProgram(overlayOwnProgram_);
 }
 
 bool GlRenderer::BuildPrograms() {
@@ -275,6 +281,8 @@ bool GlRenderer::BuildPrograms() {
     if (!meshProgram_) return false;
     overlayProgram_ = Link(version, kOverlayVertex, kOverlayFragment, error_);
     if (!overlayProgram_) return false;
+    overlayOwnProgram_ = Link(version, kOverlayVertex, kOverlayOwnFragment, error_);
+    if (!overlayOwnProgram_) return false;
     uViewProjection_ = glGetUniformLocation(meshProgram_, "uViewProjection");
     uTexture_ = glGetUniformLocation(meshProgram_, "uTexture");
     uLightDirection_ = glGetUniformLocation(meshProgram_, "uLightDirection");
@@ -282,8 +290,9 @@ bool GlRenderer::BuildPrograms() {
     uAmbient_ = glGetUniformLocation(meshProgram_, "uAmbient");
     uLit_ = glGetUniformLocation(meshProgram_, "uLit");
     uScreenSize_ = glGetUniformLocation(overlayProgram_, "uScreenSize");
-    uOverlayTexture_ = glGetUniformLocation(overlayProgram_, "uTexture");
-    uOverlayOther_ = glGetUniformLocation(overlayProgram_, "uOther");
+    uOverlayAtlas_ = glGetUniformLocation(overlayProgram_, "uAtlas");
+    uOwnScreenSize_ = glGetUniformLocation(overlayOwnProgram_, "uScreenSize");
+    uOwnTexture_ = glGetUniformLocation(overlayOwnProgram_, "uTexture");
     return true;
 }
 
@@ -930,85 +939,100 @@ void GlRenderer::PlaceOverlaySprites(const OverlayBatch& overlay) {
     if (!place() && atlas_.DropUnusedIfFull(frame_)) place();
 }
 
-void GlRenderer::UploadAtlas() {
+void GlRenderer::UploadAtlas(const Texture* layer) {
     std::vector<SpriteAtlas::Upload> uploads = atlas_.TakeUploads();
     if (!atlasTexture_) {
         glGenTextures(1, &atlasTexture_);
-        glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+        glBindTexture(GL_TEXTURE_2D_ARRAY, atlasTexture_);
         for (int level = 0; level <= SpriteAtlas::kMipLevels; ++level)
-            glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, SpriteAtlas::kSize >> level,
-                         SpriteAtlas::kSize >> level, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, SpriteAtlas::kMipLevels);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glTexImage3D(GL_TEXTURE_2D_ARRAY, level, GL_RGBA8, SpriteAtlas::kSize >> level,
+                         SpriteAtlas::kSize >> level, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAX_LEVEL, SpriteAtlas::kMipLevels);
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     } else {
-        glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+        glBindTexture(GL_TEXTURE_2D_ARRAY, atlasTexture_);
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (stats_) stats_->textureUploads += int(uploads.size()) / (SpriteAtlas::kMipLevels + 1);
-    for (const SpriteAtlas::Upload& u : uploads)
-        glTexSubImage2D(GL_TEXTURE_2D, u.level, u.x, u.y, u.width, u.height, GL_RGBA,
-                        GL_UNSIGNED_BYTE, u.pixels.data());
+    auto upload = [](const std::vector<SpriteAtlas::Upload>& ups, int z) {
+        for (const SpriteAtlas::Upload& u : ups)
+            glTexSubImage3D(GL_TEXTURE_2D_ARRAY, u.level, u.x, u.y, z, u.width, u.height, 1,
+                            GL_RGBA, GL_UNSIGNED_BYTE, u.pixels.data());
+    };
+    const int perPicture = SpriteAtlas::kMipLevels + 1;
+    if (stats_) stats_->textureUploads += int(uploads.size()) / perPicture;
+    upload(uploads, 0);
+    if (layer && layer->id() != layerId_) {
+        layerId_ = layer->id();
+        upload(SpriteAtlas::Layer(*layer), 1);
+        if (stats_) ++stats_->textureUploads;
+    }
 }
 
 void GlRenderer::DrawOverlay(const OverlayBatch& overlay, int width, int height,
                              RenderStats& stats) {
-    // Pictures in the atlas and plain colours read the atlas (page 0); any other texture is
-    // bound beside it (page 1), and only a change of that texture starts a new draw.
+    // Pictures in the atlas, plain colours and the text of one font (the atlas's second layer)
+    // are drawn together; any other texture is a draw of its own between them.
     PlaceOverlaySprites(overlay);
+    const auto& commands = overlay.commands();
+    const Texture* layer = nullptr;
+    for (size_t i = 0; i < commands.size() && !layer; ++i) {
+        const Texture* t = commands[i].texture.get();
+        if (t && !overlaySlots_[i] && SpriteAtlas::FillsALayer(*t) && t->id() == layerId_)
+            layer = t;  // the one already there, if this frame uses it
+    }
+    for (size_t i = 0; i < commands.size() && !layer; ++i) {
+        const Texture* t = commands[i].texture.get();
+        if (t && !overlaySlots_[i] && SpriteAtlas::FillsALayer(*t)) layer = t;
+    }
     const Vector2 white = atlas_.whiteUv();
     scratch_.clear();
     scratch_.reserve(overlay.vertices().size() * kOverlayFloats);
     overlayDraws_.clear();
-    const auto& commands = overlay.commands();
     for (size_t i = 0; i < commands.size(); ++i) {
         const OverlayBatch::Command& c = commands[i];
         const std::optional<SpriteAtlas::Slot>& slot = overlaySlots_[i];
-        const Texture* other = c.texture && !slot ? c.texture.get() : nullptr;
-        if (overlayDraws_.empty() ||
-            (other && overlayDraws_.back().other && overlayDraws_.back().other != other))
-            overlayDraws_.push_back({other, c.first, 0});
-        OverlayDraw& draw = overlayDraws_.back();
-        if (other) draw.other = other;
-        draw.count += c.count;
+        const Texture* t = c.texture.get();
+        const bool inLayer = t && t == layer;
+        const Texture* own = t && !slot && !inLayer ? t : nullptr;
+        if (overlayDraws_.empty() || own || overlayDraws_.back().own)
+            overlayDraws_.push_back({own, c.first, 0});
+        overlayDraws_.back().count += c.count;
+        const float z = inLayer ? 1.0f : 0.0f;
         for (size_t v = c.first; v < c.first + c.count; ++v) {
             const OverlayVertex& ov = overlay.vertices()[v];
-            const Vector2 uv = other ? ov.uv : (slot ? slot->Map(ov.uv) : white);
-            scratch_.insert(scratch_.end(),
-                            {ov.position.x, ov.position.y, uv.x, uv.y, ov.color.r, ov.color.g,
-                             ov.color.b, ov.color.a, other ? 1.0f : 0.0f});
+            const Vector2 uv = own || inLayer ? ov.uv : (slot ? slot->Map(ov.uv) : white);
+            scratch_.insert(scratch_.end(), {ov.position.x, ov.position.y, uv.x, uv.y, ov.color.r,
+                                             ov.color.g, ov.color.b, ov.color.a, z});
         }
     }
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(overlayProgram_);
-    glUniform2f(uScreenSize_, static_cast<float>(width), static_cast<float>(height));
-    glUniform1i(uOverlayTexture_, 0);
-    glUniform1i(uOverlayOther_, 1);
     glActiveTexture(GL_TEXTURE0);
-    UploadAtlas();
+    UploadAtlas(layer);
     glBindVertexArray(overlayVao_);
     glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)),
                  scratch_.data(), GL_STREAM_DRAW);
     state_ = {};
-    glActiveTexture(GL_TEXTURE1);
+    unsigned program = 0;
     for (const OverlayDraw& d : overlayDraws_) {
-        // Unit 1 always has a texture bound: a draw of the atlas alone leaves it as it was.
-        if (d.other || state_.texture == ~0u) {
-            const unsigned t = TextureFor(d.other);
-            glBindTexture(GL_TEXTURE_2D, t);
-            state_.texture = t;
+        const unsigned want = d.own ? overlayOwnProgram_ : overlayProgram_;
+        if (want != program) {
+            program = want;
+            glUseProgram(program);
+            glUniform2f(d.own ? uOwnScreenSize_ : uScreenSize_, float(width), float(height));
+            glUniform1i(d.own ? uOwnTexture_ : uOverlayAtlas_, 0);
         }
+        if (d.own) glBindTexture(GL_TEXTURE_2D, TextureFor(d.own));
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(d.first), static_cast<GLsizei>(d.count));
         ++stats.drawCalls;
         ++stats.overlayDrawCalls;
     }
-    glActiveTexture(GL_TEXTURE0);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
 }

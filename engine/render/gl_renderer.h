@@ -101,7 +101,8 @@ class GlRenderer {
     void DrawBatchRun(const BatchRun& run, RenderStats& stats);
     void DrawOverlay(const OverlayBatch& overlay, int width, int height, RenderStats& stats);
     void PlaceOverlaySprites(const OverlayBatch& overlay);
-    void UploadAtlas();
+    /// Sends the newly placed pictures, and `layer` as the second layer when it is not there.
+    void UploadAtlas(const Texture* layer);
     const GpuMesh& MeshFor(const Mesh& mesh);
     unsigned TextureFor(const Texture* texture);
     /// The frame being drawn's figures, for the uploads it makes.
@@ -112,10 +113,10 @@ class GlRenderer {
     bool ok_ = false;
     std::string error_;
     std::string rendererName_;
-    unsigned meshProgram_ = 0, overlayProgram_ = 0;
+    unsigned meshProgram_ = 0, overlayProgram_ = 0, overlayOwnProgram_ = 0;
     int uViewProjection_ = -1, uTexture_ = -1, uLightDirection_ = -1, uLightColor_ = -1,
         uAmbient_ = -1, uLit_ = -1;
-    int uScreenSize_ = -1, uOverlayTexture_ = -1, uOverlayOther_ = -1;
+    int uScreenSize_ = -1, uOverlayAtlas_ = -1, uOwnScreenSize_ = -1, uOwnTexture_ = -1;
     unsigned instanceVbo_ = 0, overlayVao_ = 0, overlayVbo_ = 0;
     unsigned batchVao_ = 0, batchVbo_ = 0, batchIbo_ = 0;
 
@@ -166,13 +167,16 @@ class GlRenderer {
     std::vector<float> batchClip_;
     std::vector<BatchRun> batchRuns_;
 
-    // The overlay: its small pictures in one atlas, each command's slot (none: the command's
-    // texture is bound on its own), and the draws they make.
+    // The overlay: its small pictures in one atlas (a texture array whose second layer holds a
+    // font's glyphs), each command's slot (none: a texture of its own or the second layer's),
+    // and the draws they make.
     SpriteAtlas atlas_;
     unsigned atlasTexture_ = 0;
+    uint64_t layerId_ = 0;
     std::vector<std::optional<SpriteAtlas::Slot>> overlaySlots_;
     struct OverlayDraw {
-        const Texture* other = nullptr;
+        /// Null: the atlas.
+        const Texture* own = nullptr;
         size_t first = 0, count = 0;
     };
     std::vector<OverlayDraw> overlayDraws_;

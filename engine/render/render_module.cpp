@@ -63,6 +63,17 @@ bool RenderModule::Ready() {
 void RenderModule::ApplyLevel(GraphicsLevel level) {
     // Only a window measures its frames; a software rasteriser there starts Auto at Low.
     governor_ = QualityGovernor(level, windowed() && IsSoftwareRenderer(rendererName_));
+    // One frame of each other kind the level may step to (multisampled by each count, or
+    // scaled): the first frame of a kind costs a software rasteriser 50-250 ms of compiling
+    // code for that framebuffer, a hitch better taken at the start than in the middle of a game.
+    prewarm_.clear();
+    if (!windowed() || options_.quality) return;
+    auto kind = [](RenderQuality q) { return std::make_pair(q.samples, q.scale < 1); };
+    for (RenderQuality q : governor_.reachable())
+        if (kind(q) != kind(governor_.quality()) &&
+            std::none_of(prewarm_.begin(), prewarm_.end(),
+                         [&](RenderQuality p) { return kind(p) == kind(q); }))
+            prewarm_.push_back(q);
 }
 
 RenderQuality RenderModule::QualityToDraw() const {
@@ -130,6 +141,15 @@ void RenderModule::RenderNow() {
     context_->MakeCurrent();
     overlay_.Clear();
     if (overlayBuilder_) overlayBuilder_(overlay_);
+    if (!prewarm_.empty() && framesDrawn_ > 0) {
+        // This frame drawn small in one kind still to come, one kind a frame after the first:
+        // drawn before the frame itself, which covers the whole window again.
+        constexpr int kPrewarmSize = 16;
+        RenderStats ignored;
+        renderer_->SetQuality(prewarm_.back());
+        prewarm_.pop_back();
+        renderer_->Draw(kPrewarmSize, kPrewarmSize, &overlay_, ignored, context_->isWindow());
+    }
     renderer_->SetQuality(QualityToDraw());
     renderer_->Draw(Screen::width(), Screen::height(), &overlay_, stats_, context_->isWindow());
     if (!renderer_->ok()) {

@@ -119,6 +119,8 @@ class RenderModule : public EngineModule {
     QualityGovernor governor_{GraphicsLevel::AUTO, false};
     std::string rendererName_;
     FrameCosts frameCosts_;
+    /// Kinds of frame the level may step to that were not drawn yet (see `RenderNow`).
+    std::vector<RenderQuality> prewarm_;
     void ApplyLevel(GraphicsLevel level);
     RenderQuality QualityToDraw() const;
     void NoteFrameCost(double ms);

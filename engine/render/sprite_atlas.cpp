@@ -29,6 +29,48 @@ std::vector<uint8_t> Halve(const std::vector<uint8_t>& px, int width, int height
 
 }  // namespace
 
+void SpriteAtlas::AppendLevels(const Texture* texture, int x, int y, int cellW, int cellH,
+                               int gutter, std::vector<Upload>& out) {
+    // The cell: the picture `gutter` pixels in from its corner, its edge pixels carried out to
+    // the cell's sides (what clamping to the edge would read); no picture is white.
+    Upload up{0, x, y, cellW, cellH, std::vector<uint8_t>(size_t(cellW) * size_t(cellH) * 4, 255)};
+    if (texture) {
+        const int width = texture->width(), height = texture->height();
+        const std::vector<uint8_t>& src = texture->pixels();
+        const int channels = texture->channels();
+        for (int cy = 0; cy < cellH; ++cy) {
+            const int sy = std::clamp(cy - gutter, 0, height - 1);
+            for (int cx = 0; cx < cellW; ++cx) {
+                const int sx = std::clamp(cx - gutter, 0, width - 1);
+                const size_t from = (size_t(sy) * size_t(width) + size_t(sx)) * size_t(channels);
+                uint8_t* to = &up.pixels[(size_t(cy) * size_t(cellW) + size_t(cx)) * 4];
+                if (channels == 1) {
+                    to[3] = src[from];  // coverage: white with that alpha, as a font atlas
+                } else {
+                    std::copy_n(&src[from], 4, to);
+                }
+            }
+        }
+    }
+    for (int level = 1; level <= kMipLevels; ++level) {
+        const Upload& above = out.emplace_back(std::move(up));
+        up = {level,           above.x / 2,      above.y / 2,
+              above.width / 2, above.height / 2, Halve(above.pixels, above.width, above.height)};
+    }
+    out.push_back(std::move(up));
+}
+
+bool SpriteAtlas::FillsALayer(const Texture& t) {
+    return t.width() == kSize && t.height() == kSize && t.mipmaps &&
+           t.filterMode == Texture::Filter::BILINEAR && (t.channels() == 4 || t.channels() == 1);
+}
+
+std::vector<SpriteAtlas::Upload> SpriteAtlas::Layer(const Texture& texture) {
+    std::vector<Upload> out;
+    AppendLevels(&texture, 0, 0, kSize, kSize, 0, out);
+    return out;
+}
+
 SpriteAtlas::SpriteAtlas() {
     Reset();
 }
@@ -80,33 +122,7 @@ std::optional<SpriteAtlas::Slot> SpriteAtlas::Pack(int width, int height, const 
     shelfX_ += cellW;
     shelfHeight_ = std::max(shelfHeight_, cellH);
 
-    // The cell: the picture in the middle, its edge pixels carried out to the cell's sides
-    // (what clamping to the edge would read).
-    Upload up{0, x, y, cellW, cellH, std::vector<uint8_t>(size_t(cellW) * size_t(cellH) * 4, 255)};
-    if (texture) {
-        const std::vector<uint8_t>& src = texture->pixels();
-        const int channels = texture->channels();
-        for (int cy = 0; cy < cellH; ++cy) {
-            const int sy = std::clamp(cy - kGutter, 0, height - 1);
-            for (int cx = 0; cx < cellW; ++cx) {
-                const int sx = std::clamp(cx - kGutter, 0, width - 1);
-                const size_t from = (size_t(sy) * size_t(width) + size_t(sx)) * size_t(channels);
-                uint8_t* to = &up.pixels[(size_t(cy) * size_t(cellW) + size_t(cx)) * 4];
-                if (channels == 1) {
-                    to[3] = src[from];  // coverage: white with that alpha, as a font atlas
-                } else {
-                    std::copy_n(&src[from], 4, to);
-                }
-            }
-        }
-    }
-    for (int level = 1; level <= kMipLevels; ++level) {
-        const Upload& above = uploads_.emplace_back(std::move(up));
-        up = {level,           above.x / 2,      above.y / 2,
-              above.width / 2, above.height / 2, Halve(above.pixels, above.width, above.height)};
-    }
-    uploads_.push_back(std::move(up));
-
+    AppendLevels(texture, x, y, cellW, cellH, kGutter, uploads_);
     const float s = float(kSize);
     return Slot{{float(x + kGutter) / s, float(y + kGutter) / s},
                 {float(x + kGutter + width) / s, float(y + kGutter + height) / s}};

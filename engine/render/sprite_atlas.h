@@ -1,7 +1,8 @@
 #pragma once
 
 // Engine-internal: the screen overlay's small pictures packed into one texture, so that UI
-// panels, icons and plain colours draw in one call. Plain CPU work; the renderer uploads.
+// panels, icons and plain colours draw in one call (with a font's atlas as a second layer of
+// the same texture array, its text too). Plain CPU work; the renderer uploads.
 
 #include <cstdint>
 #include <optional>
@@ -51,6 +52,10 @@ class SpriteAtlas {
     bool DropUnusedIfFull(uint64_t frame);
     /// The cells placed since the last call, every level of each.
     std::vector<Upload> TakeUploads() { return std::move(uploads_); }
+    /// A picture of exactly the atlas's size that can be a second layer beside it (a font's
+    /// glyph atlas), and every level of that layer.
+    static bool FillsALayer(const Texture& texture);
+    static std::vector<Upload> Layer(const Texture& texture);
     bool full() const { return full_; }
 
   private:
@@ -59,6 +64,8 @@ class SpriteAtlas {
         uint64_t lastUsed = 0;
     };
     std::optional<Slot> Pack(int width, int height, const Texture* texture);
+    static void AppendLevels(const Texture* texture, int x, int y, int cellW, int cellH, int gutter,
+                             std::vector<Upload>& out);
     void Reset();
 
     std::unordered_map<uint64_t, Entry> entries_;

@@ -68,7 +68,7 @@ TEST_F(UiRenderTest, TextLabelsDrawInsideTheirRectangle) {
 }
 
 // Pictures, plain colours and the font's text interleaved are one draw (the pictures packed
-// into one texture, the font's beside it); a picture too large to pack adds one.
+// into one texture, the font's glyphs its second layer); a picture too large to pack adds one.
 TEST_F(UiRenderTest, PicturesPlainColoursAndTextShareOneDraw) {
     auto corners = std::make_shared<Texture>(2, 2, 4);
     corners->SetPixel(0, 0, Color::red());
