@@ -60,9 +60,20 @@ void SpriteAtlas::AppendLevels(const Texture* texture, int x, int y, int cellW, 
     out.push_back(std::move(up));
 }
 
+namespace {
+
+// Bilinear and mipmapped as the atlas is, and its pixels all there (a caller may have resized
+// them): the copy into a cell reads every one.
+bool SamplesAsTheAtlas(const Texture& t) {
+    return t.mipmaps && t.filterMode == Texture::Filter::BILINEAR &&
+           (t.channels() == 4 || t.channels() == 1) &&
+           t.pixels().size() == size_t(t.width()) * size_t(t.height()) * size_t(t.channels());
+}
+
+}  // namespace
+
 bool SpriteAtlas::FillsALayer(const Texture& t) {
-    return t.width() == kSize && t.height() == kSize && t.mipmaps &&
-           t.filterMode == Texture::Filter::BILINEAR && (t.channels() == 4 || t.channels() == 1);
+    return t.width() == kSize && t.height() == kSize && SamplesAsTheAtlas(t);
 }
 
 std::vector<SpriteAtlas::Upload> SpriteAtlas::Layer(const Texture& texture) {
@@ -76,8 +87,7 @@ SpriteAtlas::SpriteAtlas() {
 }
 
 bool SpriteAtlas::Fits(const Texture& t) {
-    return t.width() <= kMaxSide && t.height() <= kMaxSide && t.mipmaps &&
-           t.filterMode == Texture::Filter::BILINEAR && (t.channels() == 4 || t.channels() == 1);
+    return t.width() <= kMaxSide && t.height() <= kMaxSide && SamplesAsTheAtlas(t);
 }
 
 void SpriteAtlas::Reset() {

@@ -87,6 +87,9 @@ TEST(SpriteAtlasTest, OnlySmallSmoothPicturesFitAndAFullAtlasStartsAgain) {
     EXPECT_FALSE(SpriteAtlas::Fits(*big));
     EXPECT_FALSE(SpriteAtlas::Fits(*point));
     EXPECT_FALSE(SpriteAtlas::Fits(*flat));
+    auto cut = std::make_shared<Texture>(8, 8, 4);
+    cut->mutablePixels().resize(10);
+    EXPECT_FALSE(SpriteAtlas::Fits(*cut)) << "pixels missing";
 
     SpriteAtlas atlas;
     std::vector<std::shared_ptr<Texture>> pictures;
