@@ -1,5 +1,6 @@
 // CPU cost of submitting a frame to GL (headless, offscreen context): many pooled boxes, many
-// text labels, and every game scene while its bot plays, with the scenes' draw calls a frame.
+// text labels, and every game scene while its bot plays, with the scenes' draw calls a frame;
+// and those scenes' whole frames at Low, the rasteriser's work included.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
