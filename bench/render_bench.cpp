@@ -1,9 +1,11 @@
 // CPU cost of submitting a frame to GL (headless, offscreen context): many pooled boxes, many
-// text labels, and every game scene while its bot plays, with the scenes' draw calls a frame.
+// text labels, and every game scene while its bot plays, with the scenes' draw calls a frame;
+// and those scenes' whole frames at Low, the rasteriser's work included.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -171,6 +173,44 @@ void BM_GameSceneDraws(benchmark::State& state, const std::string& scene) {
     Screen::SetSize(750, 1334);
 }
 
+// The same scenes' whole frame at Low, 674 x 1200: submitting it and the rasteriser's work to
+// the finished picture (wall time, Mesa's GL thread off), what a window pays before its swap.
+void BM_GameSceneFrame(benchmark::State& state, const std::string& scene) {
+    setenv("mesa_glthread", "false", 0);
+    Log::SetEcho(false, false);
+    auto dir =
+        std::filesystem::temp_directory_path() / ("la_bench_frame_" + std::to_string(::getpid()));
+    DataFolder::Set(dir.string());
+    content::RegisterScenes();
+    Random::InitState(7);
+    Screen::SetSize(674, 1200);
+    Engine engine;
+    content::AddStandardModules(engine, /*headless=*/true);
+    auto* bot = engine.AddModule<content::AutoplayBot>();
+    bot->playSeconds = 1e9f;
+    engine.LoadFirstScene(scene);
+    auto* render = engine.GetModule<RenderModule>();
+    render->SetGraphicsLevel(GraphicsLevel::LOW);
+    for (int i = 0; i < 300; ++i)
+        engine.RunFrame(1.0 / 60.0);
+    if (!render->Ready()) {
+        state.SkipWithError("no offscreen GL context");
+        return;
+    }
+    render->RenderNow();  // the first frame compiles the rasteriser's code
+    render->Finish();
+    for (auto _ : state) {
+        GameManager::timeStart = Time::time;
+        engine.RunFrame(1.0 / 60.0);
+        auto begin = std::chrono::steady_clock::now();
+        render->RenderNow();
+        render->Finish();
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+    }
+    Screen::SetSize(750, 1334);
+}
+
 const bool kGameScenesRegistered = [] {
     for (const content::GameEntry& g : content::Catalogue()) {
         std::vector<std::string> scenes{g.scene};
@@ -181,6 +221,12 @@ const bool kGameScenesRegistered = [] {
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(600);
+        for (const std::string& scene : scenes)
+            benchmark::RegisterBenchmark(("BM_GameSceneFrame/" + scene).c_str(), BM_GameSceneFrame,
+                                         scene)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(300);
     }
     return true;
 }();

@@ -35,7 +35,9 @@ constexpr const char* kEsVersion = "#version 300 es\n";
 constexpr const char* kMeshVertex = R"(
 precision highp float;
 layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
+// w: 0 for a batched item without a texture (it reads white); 1 otherwise (the default of a
+// three-component normal).
+layout(location = 1) in vec4 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 iRow0;
 layout(location = 4) in vec4 iRow1;
@@ -46,6 +48,7 @@ uniform mat4 uViewProjection;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+out float vTextured;
 void main() {
     vec4 p = vec4(aPosition, 1.0);
     vec3 world = vec3(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p));
@@ -53,7 +56,8 @@ void main() {
     // column lengths, which is far cheaper than inverting per vertex.
     mat3 m = transpose(mat3(iRow0.xyz, iRow1.xyz, iRow2.xyz));
     vec3 scale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
-    vNormal = m * (aNormal / max(scale2, vec3(1e-12)));
+    vNormal = m * (aNormal.xyz / max(scale2, vec3(1e-12)));
+    vTextured = aNormal.w;
     vUv = aUv * iUvTransform.xy + iUvTransform.zw;
     vColor = iColor;
     gl_Position = uViewProjection * vec4(world, 1.0);
@@ -65,6 +69,7 @@ precision highp float;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
+in float vTextured;
 uniform sampler2D uTexture;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
@@ -72,7 +77,7 @@ uniform vec3 uAmbient;
 uniform float uLit;
 out vec4 fragColor;
 void main() {
-    vec4 c = texture(uTexture, vUv) * vColor;
+    vec4 c = mix(vec4(1.0), texture(uTexture, vUv), vTextured) * vColor;
     // A zero normal (a batched unlit item, or a mesh without normals) is unlit.
     if (uLit > 0.5 && dot(vNormal, vNormal) > 1e-12) {
         vec3 n = normalize(vNormal);
@@ -91,17 +96,34 @@ precision highp float;
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aLayer;
 uniform vec2 uScreenSize;
 out vec2 vUv;
 out vec4 vColor;
+flat out float vLayer;
 void main() {
     vUv = aUv;
     vColor = aColor;
+    vLayer = aLayer;
     gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
 constexpr const char* kOverlayFragment = R"(
+precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+flat in float vLayer;
+// Layer 0: the small pictures and a white cell; layer 1: a font's glyphs.
+uniform highp sampler2DArray uAtlas;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uAtlas, vec3(vUv, vLayer)) * vColor;
+}
+)";
+
+// A picture that is not in the atlas, drawn on its own.
+constexpr const char* kOverlayOwnFragment = R"(
 precision highp float;
 in vec2 vUv;
 in vec4 vColor;
@@ -118,7 +140,7 @@ constexpr int kInstanceFloats = 20;
 constexpr GLuint kInstanceAttributes = 5;
 constexpr GLsizei kInstanceStride = kInstanceFloats * sizeof(float);
 constexpr int kMeshFloats = 8;
-constexpr int kOverlayFloats = 8;
+constexpr int kOverlayFloats = 9;
 // Blended meshes up to this size are transformed on the CPU and drawn many a draw; larger
 // ones are drawn instanced.
 constexpr size_t kMaxBatchedVertices = 256;
@@ -178,10 +200,6 @@ void PutRows(float* out, const Matrix4x4& m) {
             out[r * 4 + c] = m.m[c][r];
 }
 
-bool SameBatchRun(const auto& a, const auto& b) {
-    return b.batched && a.textureId == b.textureId && a.doubleSided == b.doubleSided;
-}
-
 int8_t UnitSnorm(float v) {
     return int8_t(std::lround(std::clamp(v, -1.0f, 1.0f) * 127.0f));
 }
@@ -212,6 +230,9 @@ GlRenderer::GlRenderer(bool es) : es_(es) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(4 * sizeof(float)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(8 * sizeof(float)));
     glGenVertexArrays(1, &batchVao_);
     glGenBuffers(1, &batchVbo_);
     glGenBuffers(1, &batchIbo_);
@@ -241,6 +262,7 @@ GlRenderer::~GlRenderer() {
     }
     for (auto& [id, t] : textures_)
         glDeleteTextures(1, &t.texture);
+    if (atlasTexture_) glDeleteTextures(1, &atlasTexture_);
     DeleteTargets();
     if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
     if (overlayVbo_) glDeleteBuffers(1, &overlayVbo_);
@@ -250,6 +272,7 @@ GlRenderer::~GlRenderer() {
     if (batchVao_) glDeleteVertexArrays(1, &batchVao_);
     if (meshProgram_) glDeleteProgram(meshProgram_);
     if (overlayProgram_) glDeleteProgram(overlayProgram_);
+    if (overlayOwnProgram_) glDeleteProgram(overlayOwnProgram_);
 }
 
 bool GlRenderer::BuildPrograms() {
@@ -258,6 +281,8 @@ bool GlRenderer::BuildPrograms() {
     if (!meshProgram_) return false;
     overlayProgram_ = Link(version, kOverlayVertex, kOverlayFragment, error_);
     if (!overlayProgram_) return false;
+    overlayOwnProgram_ = Link(version, kOverlayVertex, kOverlayOwnFragment, error_);
+    if (!overlayOwnProgram_) return false;
     uViewProjection_ = glGetUniformLocation(meshProgram_, "uViewProjection");
     uTexture_ = glGetUniformLocation(meshProgram_, "uTexture");
     uLightDirection_ = glGetUniformLocation(meshProgram_, "uLightDirection");
@@ -265,7 +290,9 @@ bool GlRenderer::BuildPrograms() {
     uAmbient_ = glGetUniformLocation(meshProgram_, "uAmbient");
     uLit_ = glGetUniformLocation(meshProgram_, "uLit");
     uScreenSize_ = glGetUniformLocation(overlayProgram_, "uScreenSize");
-    uOverlayTexture_ = glGetUniformLocation(overlayProgram_, "uTexture");
+    uOverlayAtlas_ = glGetUniformLocation(overlayProgram_, "uAtlas");
+    uOwnScreenSize_ = glGetUniformLocation(overlayOwnProgram_, "uScreenSize");
+    uOwnTexture_ = glGetUniformLocation(overlayOwnProgram_, "uTexture");
     return true;
 }
 
@@ -326,6 +353,7 @@ bool GlRenderer::EnsureTargets(int width, int height, bool toWindow) {
     if (width == width_ && height == height_ && toWindow == toWindow_ && want == drawn_)
         return true;
     DeleteTargets();
+    if (stats_) stats_->targetsMade = true;
     toWindow_ = toWindow;
     drawn_ = want;
 
@@ -423,6 +451,7 @@ const GlRenderer::GpuMesh& GlRenderer::MeshFor(const Mesh& mesh) {
     GpuMesh& g = meshes_[mesh.id()];
     g.lastUsed = frame_;
     if (g.vao) return g;
+    if (stats_) ++stats_->meshUploads;
     scratch_.clear();
     scratch_.reserve(mesh.vertices.size() * kMeshFloats);
     for (size_t i = 0; i < mesh.vertices.size(); ++i) {
@@ -474,6 +503,7 @@ unsigned GlRenderer::TextureFor(const Texture* texture) {
     GpuTexture& g = textures_[texture->id()];
     g.lastUsed = frame_;
     if (g.texture) return g.texture;
+    if (stats_) ++stats_->textureUploads;
     glGenTextures(1, &g.texture);
     glBindTexture(GL_TEXTURE_2D, g.texture);
     state_.texture = g.texture;
@@ -582,9 +612,11 @@ void GlRenderer::Draw(int width, int height, const OverlayBatch* overlay, Render
     auto begin = Clock::now();
     const double cpuBegin = ThreadCpuMs();
     stats = {};
+    stats_ = &stats;
     ++frame_;
     if (!ok_ || !EnsureTargets(width, height, toWindow)) {
         ok_ = false;
+        stats_ = nullptr;
         return;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_ ? sceneFbo_ : target_);
@@ -620,6 +652,7 @@ void GlRenderer::Draw(int width, int height, const OverlayBatch* overlay, Render
     stats.submitCpuMs = ThreadCpuMs() - cpuBegin - cpuResolve;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     Evict();
+    stats_ = nullptr;
 }
 
 void GlRenderer::DrawCamera(const Camera& camera, RenderStats& stats) {
@@ -672,7 +705,7 @@ void GlRenderer::DrawCamera(const Camera& camera, RenderStats& stats) {
 
     // The uploads come before the draws: with Mesa's GL thread a large upload waits for the
     // calls queued before it.
-    BuildBatchRuns();
+    BuildBatchRuns(viewProjection);
 
     glUseProgram(meshProgram_);
     state_ = {};
@@ -709,11 +742,10 @@ void GlRenderer::DrawCamera(const Camera& camera, RenderStats& stats) {
     for (size_t b = 0; b < blended_.size();) {
         size_t e = b + 1;
         if (items_[blended_[b]].batched) {
-            // Neighbours in depth order that share a texture and culling: one draw.
-            while (e < blended_.size() && SameBatchRun(items_[blended_[b]], items_[blended_[e]]))
-                ++e;
-            DrawBatchRun(batchRuns_[batchRun++], stats);
-            stats.instances += int(e - b);
+            const BatchRun& run = batchRuns_[batchRun++];
+            e = b + run.itemCount;
+            DrawBatchRun(run, stats);
+            stats.instances += int(run.itemCount);
         } else {
             while (e < blended_.size() && SameBatch(items_[blended_[b]], items_[blended_[e]]))
                 ++e;
@@ -762,7 +794,7 @@ void GlRenderer::DrawRun(const std::vector<uint32_t>& order, size_t begin, size_
     stats.instances += static_cast<int>(end - begin);
 }
 
-void GlRenderer::BuildBatchRuns() {
+void GlRenderer::BuildBatchRuns(const Matrix4x4& viewProjection) {
     // Batched items go into the buffer in world space, each vertex with its item's colour, so
     // that a run needs no per-item state. Runs split the same way as in the draw loop.
     batchVertices_.clear();
@@ -773,13 +805,17 @@ void GlRenderer::BuildBatchRuns() {
             ++b;
             continue;
         }
-        const Item& head = items_[blended_[b]];
+        // Neighbours in depth order that share a texture (or have none: they read white
+        // whatever is bound) are one draw.
         BatchRun& run = batchRuns_.emplace_back();
-        run.texture = head.texture;
-        run.doubleSided = head.doubleSided;
         run.firstIndex = int(batchIndices_.size());
-        for (; b < blended_.size() && SameBatchRun(head, items_[blended_[b]]); ++b)
-            AppendBatched(items_[blended_[b]]);
+        for (; b < blended_.size(); ++b, ++run.itemCount) {
+            const Item& it = items_[blended_[b]];
+            if (!it.batched) break;
+            if (it.texture && run.texture && it.textureId != run.texture->id()) break;
+            if (it.texture) run.texture = it.texture;
+            AppendBatched(it, viewProjection);
+        }
         run.indexCount = int(batchIndices_.size()) - run.firstIndex;
     }
     if (batchRuns_.empty()) return;
@@ -792,7 +828,7 @@ void GlRenderer::BuildBatchRuns() {
     glBindVertexArray(0);
 }
 
-void GlRenderer::AppendBatched(const Item& it) {
+void GlRenderer::AppendBatched(const Item& it, const Matrix4x4& viewProjection) {
     const Mesh& mesh = *it.mesh;
     const auto& m = it.model.m;
     const auto base = uint32_t(batchVertices_.size());
@@ -815,7 +851,8 @@ void GlRenderer::AppendBatched(const Item& it) {
         out->uv[0] = uv.x * it.uvTransform[0] + it.uvTransform[2];
         out->uv[1] = uv.y * it.uvTransform[1] + it.uvTransform[3];
         std::copy_n(rgba, 4, out->color);
-        out->normal[0] = out->normal[1] = out->normal[2] = out->normal[3] = 0;
+        out->normal[0] = out->normal[1] = out->normal[2] = 0;
+        out->normal[3] = it.texture ? 127 : 0;
         if (!lit || v >= mesh.normals.size()) continue;
         const Vector3 n = mesh.normals[v];
         const float a = n.x * inv[0], b2 = n.y * inv[1], c = n.z * inv[2];
@@ -828,9 +865,34 @@ void GlRenderer::AppendBatched(const Item& it) {
         out->normal[1] = UnitSnorm(w.y / len);
         out->normal[2] = UnitSnorm(w.z / len);
     }
+    // Runs draw without culling, so that one-sided and two-sided items share them: a one-sided
+    // item leaves out its back faces here, as the GL would. A triangle faces the camera when
+    // its corners' clip-space x, y and w turn counter-clockwise (their determinant is
+    // positive), which holds for corners behind the camera too.
+    if (!it.doubleSided) {
+        const auto& vp = viewProjection.m;
+        batchClip_.resize(count * 3);
+        for (size_t v = 0; v < count; ++v) {
+            const float* p = batchVertices_[base + v].position;
+            for (int k = 0; k < 3; ++k) {
+                const int row = k == 2 ? 3 : k;
+                batchClip_[v * 3 + size_t(k)] =
+                    vp[0][row] * p[0] + vp[1][row] * p[1] + vp[2][row] * p[2] + vp[3][row];
+            }
+        }
+    }
+    auto facesCamera = [&](uint32_t a, uint32_t b, uint32_t c) {
+        if (it.doubleSided) return true;
+        const float* p = &batchClip_[a * 3];
+        const float* q = &batchClip_[b * 3];
+        const float* r = &batchClip_[c * 3];
+        const float det = p[0] * (q[1] * r[2] - q[2] * r[1]) - p[1] * (q[0] * r[2] - q[2] * r[0]) +
+                          p[2] * (q[0] * r[1] - q[1] * r[0]);
+        return det >= 0;
+    };
     for (size_t t = 0; t + 2 < mesh.triangles.size(); t += 3) {
         const uint32_t a = mesh.triangles[t], b = mesh.triangles[t + 1], c = mesh.triangles[t + 2];
-        if (a < count && b < count && c < count)
+        if (a < count && b < count && c < count && facesCamera(a, b, c))
             batchIndices_.insert(batchIndices_.end(), {base + a, base + b, base + c});
     }
 }
@@ -838,7 +900,7 @@ void GlRenderer::AppendBatched(const Item& it) {
 void GlRenderer::DrawBatchRun(const BatchRun& run, RenderStats& stats) {
     if (run.indexCount == 0) return;
     // Lit per vertex: a zero normal is not.
-    UseState(run.texture, true, !run.doubleSided);
+    UseState(run.texture, true, false);
     glBindVertexArray(batchVao_);
     // The attributes the batch buffer does not carry read these constants: no transform (the
     // vertices are in world space already) and the whole texture.
@@ -851,29 +913,123 @@ void GlRenderer::DrawBatchRun(const BatchRun& run, RenderStats& stats) {
     ++stats.drawCalls;
 }
 
+void GlRenderer::PlaceOverlaySprites(const OverlayBatch& overlay) {
+    const auto& vertices = overlay.vertices();
+    auto place = [&] {
+        overlaySlots_.clear();
+        bool placed = true;
+        for (const OverlayBatch::Command& c : overlay.commands()) {
+            std::optional<SpriteAtlas::Slot>& slot = overlaySlots_.emplace_back();
+            const Texture* t = c.texture.get();
+            if (!t || !SpriteAtlas::Fits(*t)) continue;
+            // A repeating picture tiled past its edges keeps its own texture.
+            if (t->wrapMode == Texture::Wrap::REPEAT &&
+                std::any_of(vertices.begin() + ptrdiff_t(c.first),
+                            vertices.begin() + ptrdiff_t(c.first + c.count),
+                            [](const OverlayVertex& v) {
+                                return v.uv.x < 0 || v.uv.x > 1 || v.uv.y < 0 || v.uv.y > 1;
+                            }))
+                continue;
+            slot = atlas_.Place(*t, frame_);
+            if (!slot) placed = false;
+        }
+        return placed;
+    };
+    // A full atlas is packed afresh with this frame's pictures, at most once a frame.
+    if (!place() && atlas_.DropUnusedIfFull(frame_)) place();
+}
+
+void GlRenderer::UploadAtlas(const Texture* layer) {
+    std::vector<SpriteAtlas::Upload> uploads = atlas_.TakeUploads();
+    if (!atlasTexture_) {
+        glGenTextures(1, &atlasTexture_);
+        glBindTexture(GL_TEXTURE_2D_ARRAY, atlasTexture_);
+        for (int level = 0; level <= SpriteAtlas::kMipLevels; ++level)
+            glTexImage3D(GL_TEXTURE_2D_ARRAY, level, GL_RGBA8, SpriteAtlas::kSize >> level,
+                         SpriteAtlas::kSize >> level, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAX_LEVEL, SpriteAtlas::kMipLevels);
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    } else {
+        glBindTexture(GL_TEXTURE_2D_ARRAY, atlasTexture_);
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    auto upload = [](const std::vector<SpriteAtlas::Upload>& ups, int z) {
+        for (const SpriteAtlas::Upload& u : ups)
+            glTexSubImage3D(GL_TEXTURE_2D_ARRAY, u.level, u.x, u.y, z, u.width, u.height, 1,
+                            GL_RGBA, GL_UNSIGNED_BYTE, u.pixels.data());
+    };
+    const int perPicture = SpriteAtlas::kMipLevels + 1;
+    if (stats_) stats_->textureUploads += int(uploads.size()) / perPicture;
+    upload(uploads, 0);
+    if (layer && layer->id() != layerId_) {
+        layerId_ = layer->id();
+        upload(SpriteAtlas::Layer(*layer), 1);
+        if (stats_) ++stats_->textureUploads;
+    }
+}
+
 void GlRenderer::DrawOverlay(const OverlayBatch& overlay, int width, int height,
                              RenderStats& stats) {
+    // Pictures in the atlas, plain colours and the text of one font (the atlas's second layer)
+    // are drawn together; any other texture is a draw of its own between them.
+    PlaceOverlaySprites(overlay);
+    const auto& commands = overlay.commands();
+    const Texture* layer = nullptr;
+    for (size_t i = 0; i < commands.size() && !layer; ++i) {
+        const Texture* t = commands[i].texture.get();
+        if (t && !overlaySlots_[i] && SpriteAtlas::FillsALayer(*t) && t->id() == layerId_)
+            layer = t;  // the one already there, if this frame uses it
+    }
+    for (size_t i = 0; i < commands.size() && !layer; ++i) {
+        const Texture* t = commands[i].texture.get();
+        if (t && !overlaySlots_[i] && SpriteAtlas::FillsALayer(*t)) layer = t;
+    }
+    const Vector2 white = atlas_.whiteUv();
     scratch_.clear();
     scratch_.reserve(overlay.vertices().size() * kOverlayFloats);
-    for (const OverlayVertex& v : overlay.vertices())
-        scratch_.insert(scratch_.end(), {v.position.x, v.position.y, v.uv.x, v.uv.y, v.color.r,
-                                         v.color.g, v.color.b, v.color.a});
+    overlayDraws_.clear();
+    for (size_t i = 0; i < commands.size(); ++i) {
+        const OverlayBatch::Command& c = commands[i];
+        const std::optional<SpriteAtlas::Slot>& slot = overlaySlots_[i];
+        const Texture* t = c.texture.get();
+        const bool inLayer = t && t == layer;
+        const Texture* own = t && !slot && !inLayer ? t : nullptr;
+        if (overlayDraws_.empty() || own || overlayDraws_.back().own)
+            overlayDraws_.push_back({own, c.first, 0});
+        overlayDraws_.back().count += c.count;
+        const float z = inLayer ? 1.0f : 0.0f;
+        for (size_t v = c.first; v < c.first + c.count; ++v) {
+            const OverlayVertex& ov = overlay.vertices()[v];
+            const Vector2 uv = own || inLayer ? ov.uv : (slot ? slot->Map(ov.uv) : white);
+            scratch_.insert(scratch_.end(), {ov.position.x, ov.position.y, uv.x, uv.y, ov.color.r,
+                                             ov.color.g, ov.color.b, ov.color.a, z});
+        }
+    }
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(overlayProgram_);
-    glUniform2f(uScreenSize_, static_cast<float>(width), static_cast<float>(height));
-    glUniform1i(uOverlayTexture_, 0);
     glActiveTexture(GL_TEXTURE0);
+    UploadAtlas(layer);
     glBindVertexArray(overlayVao_);
     glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)),
                  scratch_.data(), GL_STREAM_DRAW);
     state_ = {};
-    for (const OverlayBatch::Command& c : overlay.commands()) {
-        glBindTexture(GL_TEXTURE_2D, TextureFor(c.texture.get()));
-        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(c.first), static_cast<GLsizei>(c.count));
+    unsigned program = 0;
+    for (const OverlayDraw& d : overlayDraws_) {
+        const unsigned want = d.own ? overlayOwnProgram_ : overlayProgram_;
+        if (want != program) {
+            program = want;
+            glUseProgram(program);
+            glUniform2f(d.own ? uOwnScreenSize_ : uScreenSize_, float(width), float(height));
+            glUniform1i(d.own ? uOwnTexture_ : uOverlayAtlas_, 0);
+        }
+        if (d.own) glBindTexture(GL_TEXTURE_2D, TextureFor(d.own));
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(d.first), static_cast<GLsizei>(d.count));
         ++stats.drawCalls;
         ++stats.overlayDrawCalls;
     }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "engine/math/matrix4x4.h"
 #include "engine/render/graphics_quality.h"
 #include "engine/render/render_stats.h"
+#include "engine/render/sprite_atlas.h"
 
 class Mesh;
 class Texture;
@@ -71,7 +73,7 @@ class GlRenderer {
         bool batched = false;
     };
     /// A corner of a batched item in world space, with the item's colour; a zero normal is
-    /// unlit.
+    /// unlit, and a zero fourth component reads no texture.
     struct BatchVertex {
         float position[3];
         float uv[2];
@@ -79,9 +81,10 @@ class GlRenderer {
         int8_t normal[4];
     };
     struct BatchRun {
+        /// Null when none of its items has a texture.
         const Texture* texture = nullptr;
-        bool doubleSided = false;
         int firstIndex = 0, indexCount = 0;
+        size_t itemCount = 0;
     };
 
     bool BuildPrograms();
@@ -93,22 +96,27 @@ class GlRenderer {
     void UseState(const Texture* texture, bool lit, bool cull);
     void DrawRun(const std::vector<uint32_t>& order, size_t begin, size_t end, size_t firstInstance,
                  RenderStats& stats);
-    void BuildBatchRuns();
-    void AppendBatched(const Item& item);
+    void BuildBatchRuns(const Matrix4x4& viewProjection);
+    void AppendBatched(const Item& item, const Matrix4x4& viewProjection);
     void DrawBatchRun(const BatchRun& run, RenderStats& stats);
     void DrawOverlay(const OverlayBatch& overlay, int width, int height, RenderStats& stats);
+    void PlaceOverlaySprites(const OverlayBatch& overlay);
+    /// Sends the newly placed pictures, and `layer` as the second layer when it is not there.
+    void UploadAtlas(const Texture* layer);
     const GpuMesh& MeshFor(const Mesh& mesh);
     unsigned TextureFor(const Texture* texture);
+    /// The frame being drawn's figures, for the uploads it makes.
+    RenderStats* stats_ = nullptr;
     void Evict();
 
     bool es_;
     bool ok_ = false;
     std::string error_;
     std::string rendererName_;
-    unsigned meshProgram_ = 0, overlayProgram_ = 0;
+    unsigned meshProgram_ = 0, overlayProgram_ = 0, overlayOwnProgram_ = 0;
     int uViewProjection_ = -1, uTexture_ = -1, uLightDirection_ = -1, uLightColor_ = -1,
         uAmbient_ = -1, uLit_ = -1;
-    int uScreenSize_ = -1, uOverlayTexture_ = -1;
+    int uScreenSize_ = -1, uOverlayAtlas_ = -1, uOwnScreenSize_ = -1, uOwnTexture_ = -1;
     unsigned instanceVbo_ = 0, overlayVao_ = 0, overlayVbo_ = 0;
     unsigned batchVao_ = 0, batchVbo_ = 0, batchIbo_ = 0;
 
@@ -156,5 +164,20 @@ class GlRenderer {
     std::vector<float> scratch_;
     std::vector<BatchVertex> batchVertices_;
     std::vector<uint32_t> batchIndices_;
+    std::vector<float> batchClip_;
     std::vector<BatchRun> batchRuns_;
+
+    // The overlay: its small pictures in one atlas (a texture array whose second layer holds a
+    // font's glyphs), each command's slot (none: a texture of its own or the second layer's),
+    // and the draws they make.
+    SpriteAtlas atlas_;
+    unsigned atlasTexture_ = 0;
+    uint64_t layerId_ = 0;
+    std::vector<std::optional<SpriteAtlas::Slot>> overlaySlots_;
+    struct OverlayDraw {
+        /// Null: the atlas.
+        const Texture* own = nullptr;
+        size_t first = 0, count = 0;
+    };
+    std::vector<OverlayDraw> overlayDraws_;
 };

@@ -116,6 +116,13 @@ QualityGovernor::QualityGovernor(GraphicsLevel level, bool software)
     window_.reserve(kWindowFrames);
 }
 
+std::vector<RenderQuality> QualityGovernor::reachable() const {
+    std::vector<RenderQuality> out;
+    for (int s = highest_; s <= lowest_; ++s)
+        out.push_back(kLadder[size_t(s)].quality);
+    return out;
+}
+
 RenderQuality QualityGovernor::quality() const {
     return kLadder[size_t(step_)].quality;
 }

@@ -43,6 +43,8 @@ class QualityGovernor {
     bool AddFrame(double ms);
 
     RenderQuality quality() const;
+    /// Every quality this level may step to, the current one included, highest first.
+    std::vector<RenderQuality> reachable() const;
     GraphicsLevel level() const { return level_; }
     /// The level whose steps the current quality belongs to: Low, Medium or High.
     GraphicsLevel levelInUse() const;

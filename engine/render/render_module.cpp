@@ -80,6 +80,17 @@ bool RenderModule::Ready() {
 void RenderModule::ApplyLevel(GraphicsLevel level) {
     // Only a window measures its frames; a software rasteriser there starts Auto at Low.
     governor_ = QualityGovernor(level, windowed() && IsSoftwareRenderer(rendererName_));
+    // One frame of each other kind the level may step to (multisampled by each count, or
+    // scaled): the first frame of a kind costs a software rasteriser 50-250 ms of compiling
+    // code for that framebuffer, a hitch better taken at the start than in the middle of a game.
+    prewarm_.clear();
+    if (!windowed() || options_.quality) return;
+    auto kind = [](RenderQuality q) { return std::make_pair(q.samples, q.scale < 1); };
+    for (RenderQuality q : governor_.reachable())
+        if (kind(q) != kind(governor_.quality()) &&
+            std::none_of(prewarm_.begin(), prewarm_.end(),
+                         [&](RenderQuality p) { return kind(p) == kind(q); }))
+            prewarm_.push_back(q);
 }
 
 RenderQuality RenderModule::QualityToDraw() const {
@@ -132,10 +143,10 @@ void RenderModule::Render() {
     lastRenderMs_ = 0;
     bool needed = mode_ == Mode::WINDOW || options_.everyFrame || ScreenCapture::HasPending();
     if (!needed) return;
-    auto begin = std::chrono::steady_clock::now();
+    renderBegin_ = std::chrono::steady_clock::now();
     RenderNow();
-    lastRenderMs_ =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+    renderEnd_ = std::chrono::steady_clock::now();
+    lastRenderMs_ = std::chrono::duration<double, std::milli>(renderEnd_ - renderBegin_).count();
 }
 
 void RenderModule::RenderNow() {
@@ -147,6 +158,15 @@ void RenderModule::RenderNow() {
     context_->MakeCurrent();
     overlay_.Clear();
     if (overlayBuilder_) overlayBuilder_(overlay_);
+    if (!prewarm_.empty() && framesDrawn_ > 0) {
+        // This frame drawn small in one kind still to come, one kind a frame after the first:
+        // drawn before the frame itself, which covers the whole window again.
+        constexpr int kPrewarmSize = 16;
+        RenderStats ignored;
+        renderer_->SetQuality(prewarm_.back());
+        prewarm_.pop_back();
+        renderer_->Draw(kPrewarmSize, kPrewarmSize, &overlay_, ignored, context_->isWindow());
+    }
     renderer_->SetQuality(QualityToDraw());
     renderer_->Draw(Screen::width(), Screen::height(), &overlay_, stats_, context_->isWindow());
     if (!renderer_->ok()) {
@@ -178,16 +198,37 @@ void RenderModule::Present() {
                                     ? Ms(frameBegin_ - lastFrameBegin_).count()
                                     : 0;
         const double work = Ms(swapBegin - frameBegin_).count();
-        NoteFrameCost(interval > QualityGovernor::kBudgetMs * 1.25 ? interval : work);
+        const double cost = interval > QualityGovernor::kBudgetMs * 1.25 ? interval : work;
+        NoteFrameCost(cost);
+        LogSlowFrame(cost, swapBegin, swapEnd);
         return;
     }
     // A swap without vsync returns when the picture is out, the rasteriser's work included.
-    NoteFrameCost(Ms(swapEnd - frameBegin_).count());
+    const double cost = Ms(swapEnd - frameBegin_).count();
+    NoteFrameCost(cost);
+    LogSlowFrame(cost, swapBegin, swapEnd);
     // Without vsync the loop would spin as fast as it can; hold it near the display's rate.
     constexpr auto kFrame = std::chrono::microseconds(16667);
     auto now = Clock::now();
     if (now - lastPresent_ < kFrame) std::this_thread::sleep_for(kFrame - (now - lastPresent_));
     lastPresent_ = Clock::now();
+}
+
+void RenderModule::LogSlowFrame(double costMs, std::chrono::steady_clock::time_point swapBegin,
+                                std::chrono::steady_clock::time_point swapEnd) const {
+    // Frames over the longest a frame should take, split into the frame's parts: the game's
+    // update (everything before drawing), submitting the draws, what follows them (destroyed
+    // objects, a scene load) and the swap (the rasteriser finishing the picture).
+    constexpr double kSlowMs = 25;
+    if (costMs <= kSlowMs || renderBegin_ < frameBegin_) return;
+    using Ms = std::chrono::duration<double, std::milli>;
+    Log::Debug(
+        "Render: slow frame {}: {:.1f} ms (update {:.1f}, draw {:.1f}, after {:.1f}, swap "
+        "{:.1f}); {} draws, {} mesh and {} texture uploads{}",
+        framesDrawn_, costMs, Ms(renderBegin_ - frameBegin_).count(),
+        Ms(renderEnd_ - renderBegin_).count(), Ms(swapBegin - renderEnd_).count(),
+        Ms(swapEnd - swapBegin).count(), stats_.drawCalls, stats_.meshUploads,
+        stats_.textureUploads, stats_.targetsMade ? ", framebuffers made" : "");
 }
 
 bool RenderModule::PumpEvents(const std::function<void(const SDL_Event&)>& forward) {

@@ -117,10 +117,15 @@ class RenderModule : public EngineModule {
     /// When the context was lost (its epoch while it is not).
     std::chrono::steady_clock::time_point lostAt_;
     std::chrono::steady_clock::time_point frameBegin_, lastFrameBegin_;
+    std::chrono::steady_clock::time_point renderBegin_, renderEnd_;
     QualityGovernor governor_{GraphicsLevel::AUTO, false};
     std::string rendererName_;
     FrameCosts frameCosts_;
+    /// Kinds of frame the level may step to that were not drawn yet (see `RenderNow`).
+    std::vector<RenderQuality> prewarm_;
     void ApplyLevel(GraphicsLevel level);
     RenderQuality QualityToDraw() const;
     void NoteFrameCost(double ms);
+    void LogSlowFrame(double costMs, std::chrono::steady_clock::time_point swapBegin,
+                      std::chrono::steady_clock::time_point swapEnd) const;
 };

@@ -12,4 +12,8 @@ struct RenderStats {
     double submitMs = 0;
     /// The part of it this thread spent on the CPU (waits for the GL's own threads left out).
     double submitCpuMs = 0;
+    /// Meshes, textures and atlas cells sent to the GL in this frame.
+    int meshUploads = 0, textureUploads = 0;
+    /// The frame's framebuffers were made in this frame (a new size or quality).
+    bool targetsMade = false;
 };

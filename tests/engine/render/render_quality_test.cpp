@@ -57,8 +57,9 @@ INSTANTIATE_TEST_SUITE_P(Qualities, QualityRenderTest,
                          ::testing::Values(RenderQuality{4, 1}, RenderQuality{2, 1},
                                            RenderQuality{0, 1}, RenderQuality{0, 0.55f}));
 
-// Labels of one font are one draw however many there are; a blended quad between them in depth
-// splits them, and each keeps its place in the back-to-front order.
+// Labels of one font are one draw however many there are; a textured blended quad between them
+// in depth splits them, an untextured one does not, and each keeps its place in the
+// back-to-front order.
 TEST_F(RenderTest, LabelsOfOneFontAreOneDrawInTheirDepthOrder) {
     MakeCamera(Color::black());
     for (int i = 0; i < 40; ++i)
@@ -68,19 +69,50 @@ TEST_F(RenderTest, LabelsOfOneFontAreOneDrawInTheirDepthOrder) {
     EXPECT_EQ(render->stats().drawCalls, 1);
     EXPECT_EQ(render->stats().instances, 40);
 
-    Quad({0, 0, 6}, {8, 8, 1}, {0, 0, 1, 0.5f})->material.mainTexture =
-        Texture::Checker(4, 1, Color::white(), Color::white());
+    MeshRenderer* glass = Quad({0, 0, 6}, {8, 8, 1}, {0, 0, 1, 0.5f});
+    glass->material.mainTexture = Texture::Checker(4, 1, Color::white(), Color::white());
     TextMesh* near = Label("IIIIII", {-0.5f, 0.2f, 3}, Color::white());
     near->characterSize = 0.3f;
     Draw();
     EXPECT_EQ(render->stats().drawCalls, 3);
     // The near label is over the quad, which is over the far labels: a lit pixel of the near
     // label is white, not blue.
-    bool white = false;
-    for (int y = 0; y < kHeight && !white; ++y)
-        for (int x = 0; x < kWidth && !white; ++x)
-            white = Pixel(x, y).r > 200 && Pixel(x, y).b > 200 && Pixel(x, y).g > 200;
-    EXPECT_TRUE(white);
+    auto expectNearLabelOnTop = [&] {
+        bool white = false;
+        for (int y = 0; y < kHeight && !white; ++y)
+            for (int x = 0; x < kWidth && !white; ++x)
+                white = Pixel(x, y).r > 200 && Pixel(x, y).b > 200 && Pixel(x, y).g > 200;
+        EXPECT_TRUE(white);
+    };
+    expectNearLabelOnTop();
+
+    // Without a texture the quad joins the labels' draw, in the same order.
+    glass->material.mainTexture = nullptr;
+    Draw();
+    EXPECT_EQ(render->stats().drawCalls, 1);
+    expectNearLabelOnTop();
+    Vector3 p = Camera::main()->WorldToScreenPoint({2, 2.5f, 6});
+    ExpectColor(Pixel(int(p.x), int(p.y)), {0, 0, 128}, 2, "the glass alone");
+
+    // Turned away, a one-sided quad is left out as culling would leave it; a two-sided one is
+    // drawn. Both join the same draw.
+    struct Case {
+        Vector3 at;
+        bool doubleSided;
+        int green;
+    } cases[] = {{{-1.8f, -2.5f, 5}, false, 0}, {{1.8f, -2.5f, 5}, true, 128}};
+    for (const Case& c : cases) {
+        MeshRenderer* q = Quad(c.at, {0.6f, 0.6f, 1}, {0, 1, 0, 0.5f});
+        q->transform()->SetEulerAngles({0, 180, 0});
+        q->material.doubleSided = c.doubleSided;
+    }
+    Draw();
+    EXPECT_EQ(render->stats().drawCalls, 1);
+    for (const Case& c : cases) {
+        Vector3 s = Camera::main()->WorldToScreenPoint(c.at);
+        ExpectColor(Pixel(int(s.x), int(s.y)), {0, c.green, c.green ? 64 : 128}, 2,
+                    c.doubleSided ? "two-sided, turned away" : "one-sided, turned away");
+    }
 }
 
 }  // namespace

@@ -50,6 +50,27 @@ TEST_F(RenderTest, TransparentObjectsBlendBackToFront) {
     ExpectColor(Pixel(kWidth / 2, kHeight / 2), {128, 0, 64}, 2, "centre");
 }
 
+// The first frame sends every mesh and texture and makes its framebuffers; the next sends only
+// what is new (what the slow-frame log reports).
+TEST_F(RenderTest, FramesCountWhatTheySendToTheGl) {
+    MakeCamera(Color::black());
+    auto checker = Texture::Checker(8, 2, Color::white(), Color::gray());
+    CreatePrimitive(PrimitiveType::CUBE, "Box")
+        ->GetComponent<MeshRenderer>()
+        ->material.mainTexture = checker;
+    Draw();
+    EXPECT_EQ(render->stats().meshUploads, 1);
+    EXPECT_EQ(render->stats().textureUploads, 1);
+    EXPECT_TRUE(render->stats().targetsMade);
+    Draw();
+    EXPECT_EQ(render->stats().meshUploads + render->stats().textureUploads, 0);
+    EXPECT_FALSE(render->stats().targetsMade);
+    checker->Apply();  // new contents: sent again
+    Draw();
+    EXPECT_EQ(render->stats().meshUploads, 0);
+    EXPECT_EQ(render->stats().textureUploads, 1);
+}
+
 TEST_F(RenderTest, PooledCopiesShareDrawCallsAndKeepTheirOwnColours) {
     MakeCamera(Color::black());
     std::vector<std::shared_ptr<Texture>> textures;

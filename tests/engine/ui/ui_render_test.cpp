@@ -67,4 +67,44 @@ TEST_F(UiRenderTest, TextLabelsDrawInsideTheirRectangle) {
     EXPECT_NEAR(double(left) / inside, 0.5, 0.1);
 }
 
+// Pictures, plain colours and the font's text interleaved are one draw (the pictures packed
+// into one texture, the font's glyphs its second layer); a picture too large to pack adds one.
+TEST_F(UiRenderTest, PicturesPlainColoursAndTextShareOneDraw) {
+    auto corners = std::make_shared<Texture>(2, 2, 4);
+    corners->SetPixel(0, 0, Color::red());
+    corners->SetPixel(1, 0, Color::blue());
+    corners->SetPixel(0, 1, Color::green());
+    corners->SetPixel(1, 1, Color::white());
+    corners->Apply();
+    Element({20, 20, 100, 100})->AddComponent<Image>()->sprite = corners;
+    auto* label = Element({20, 140, 200, 60})->AddComponent<Text>();
+    label->text = "HI";
+    label->fontSize = 50;
+    label->color = Color::white();
+    Element({140, 20, 80, 100})->AddComponent<Image>()->color = {1, 1, 0, 1};
+    Draw();
+    EXPECT_EQ(render->stats().overlayDrawCalls, 1);
+    // Bilinear filtering blends in a little of the neighbours a half pixel off a texel's middle.
+    ExpectColor(Pixel(45, 45), {255, 0, 0}, 8, "the picture's bottom left");
+    ExpectColor(Pixel(95, 45), {0, 0, 255}, 8, "its bottom right");
+    ExpectColor(Pixel(45, 95), {0, 255, 0}, 8, "its top left");
+    ExpectColor(Pixel(180, 70), {255, 255, 0}, 0, "plain colour");
+
+    auto wide = std::make_shared<Texture>(600, 2, 4);
+    for (int x = 0; x < 600; ++x)
+        for (int y = 0; y < 2; ++y)
+            wide->SetPixel(x, y, {1, 0, 1, 1});
+    wide->Apply();
+    Element({20, 220, 200, 40})->AddComponent<Image>()->sprite = wide;
+    Draw();
+    EXPECT_EQ(render->stats().overlayDrawCalls, 2);
+    ExpectColor(Pixel(120, 240), {255, 0, 255}, 1, "the large picture");
+    ExpectColor(Pixel(45, 45), {255, 0, 0}, 8, "the small one still");
+    int ink = 0;
+    for (int y = 140; y < 200; ++y)
+        for (int x = 20; x < 220; ++x)
+            ink += Pixel(x, y).r > 128;
+    EXPECT_GT(ink, 200) << "the label";
+}
+
 }  // namespace
