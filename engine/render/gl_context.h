@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/render/graphics_quality.h"
+
 union SDL_Event;
 
 /// A current GL context: a window's (SDL) or an offscreen one (EGL, no display needed).
@@ -37,6 +39,9 @@ class GlContext {
     virtual void DrawableSize(int& width, int& height) const { width = height = 0; }
     /// Drawable pixels per window unit across (the display's density; 1 offscreen).
     virtual float PixelRatio() const { return 1; }
+    /// The pixel ratio the drawable has while `level` is in use: the browser's canvas is sized
+    /// by the level; elsewhere it is the display's.
+    virtual float PixelRatioAt(GraphicsLevel) const { return PixelRatio(); }
     /// True while the context is lost (a browser's WebGL context, taken back by the browser
     /// until it restores it): nothing made with it is left, and nothing can be drawn.
     virtual bool lost() const { return false; }

@@ -96,6 +96,10 @@ class CanvasContext : public GlContext {
         h = height_;
     }
     float PixelRatio() const override { return ratio_; }
+    float PixelRatioAt(GraphicsLevel level) const override {
+        const double screenRatio = std::max(1.0, emscripten_get_device_pixel_ratio());
+        return static_cast<float>(std::min<double>(screenRatio, PixelRatioCap(level)));
+    }
     bool lost() const override { return webgl_ && emscripten_is_webgl_context_lost(webgl_); }
     std::string rendererName() const override {
         char* name = la_unmasked_renderer();
@@ -123,8 +127,7 @@ class CanvasContext : public GlContext {
         if (cssW < 1 || cssH < 1) cssW = kReferenceWidth / 2, cssH = kReferenceHeight / 2;
         const RenderModule* render = RenderModule::Active();
         const GraphicsLevel level = render ? render->graphicsLevelInUse() : GraphicsLevel::LOW;
-        const double screenRatio = std::max(1.0, emscripten_get_device_pixel_ratio());
-        ratio_ = static_cast<float>(std::min<double>(screenRatio, PixelRatioCap(level)));
+        ratio_ = PixelRatioAt(level);
         const int w = std::max(1, static_cast<int>(std::lround(cssW * ratio_)));
         const int h = std::max(1, static_cast<int>(std::lround(cssH * ratio_)));
         int cw = 0, ch = 0;

@@ -116,6 +116,15 @@ QualityGovernor::QualityGovernor(GraphicsLevel level, bool software)
     window_.reserve(kWindowFrames);
 }
 
+void QualityGovernor::SetPixelsAt(GraphicsLevel level, double pixels) {
+    if (pixels > 0) pixels_[size_t(level)] = pixels;
+}
+
+double QualityGovernor::Cost(int step) const {
+    const Rung& r = kLadder[size_t(step)];
+    return r.cost * pixels_[size_t(r.level)];
+}
+
 std::vector<RenderQuality> QualityGovernor::reachable() const {
     std::vector<RenderQuality> out;
     for (int s = highest_; s <= lowest_; ++s)
@@ -161,8 +170,7 @@ bool QualityGovernor::AddFrame(double ms) {
         return true;
     }
     const bool over = median > kBudgetMs * kOverFactor || twoThirds > kBudgetMs * kStutterFactor;
-    const double above =
-        step_ > 0 ? kLadder[size_t(step_ - 1)].cost / kLadder[size_t(step_)].cost : 1;
+    const double above = step_ > 0 ? Cost(step_ - 1) / Cost(step_) : 1;
     const bool room = high * above < kBudgetMs * kRoomFactor;
     overWindows_ = over ? overWindows_ + 1 : 0;
     roomWindows_ = room ? roomWindows_ + 1 : 0;

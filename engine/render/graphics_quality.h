@@ -4,6 +4,7 @@
 // what share of the screen's resolution the 3D scene is drawn. Auto moves between them by the
 // frame times it measures; the fixed levels hold still (Low only moves its render scale).
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,6 +43,11 @@ class QualityGovernor {
     /// refresh excluded where they can be) in milliseconds. True when the quality changed.
     bool AddFrame(double ms);
 
+    /// Drawing-buffer pixels at `level` against Low's: a browser sizes its canvas by the level
+    /// (at a pixel ratio of 3, High draws 9 times Low's pixels), so a step up there costs that
+    /// much more than its multisampling alone. 1 for each level unless set.
+    void SetPixelsAt(GraphicsLevel level, double pixels);
+
     RenderQuality quality() const;
     /// Every quality this level may step to, the current one included, highest first.
     std::vector<RenderQuality> reachable() const;
@@ -57,6 +63,8 @@ class QualityGovernor {
 
   private:
     void Step(int to);
+    /// A step's cost against Low at full resolution, its level's pixels included.
+    double Cost(int step) const;
 
     GraphicsLevel level_;
     int lowest_ = 0, highest_ = 0;  // the steps this level may use, highest first
@@ -73,4 +81,6 @@ class QualityGovernor {
     std::vector<int> downBlockedUntil_;
     int checkWindows_ = 0;
     double costBeforeDown_ = 0;
+    /// Indexed by `GraphicsLevel`.
+    std::array<double, 4> pixels_{1, 1, 1, 1};
 };

@@ -80,6 +80,13 @@ bool RenderModule::Ready() {
 void RenderModule::ApplyLevel(GraphicsLevel level) {
     // Only a window measures its frames; a software rasteriser there starts Auto at Low.
     governor_ = QualityGovernor(level, windowed() && IsSoftwareRenderer(rendererName_));
+    if (context_) {
+        const double low = context_->PixelRatioAt(GraphicsLevel::LOW);
+        for (GraphicsLevel l : {GraphicsLevel::MEDIUM, GraphicsLevel::HIGH}) {
+            const double ratio = context_->PixelRatioAt(l) / low;
+            governor_.SetPixelsAt(l, ratio * ratio);
+        }
+    }
     // One frame of each other kind the level may step to (multisampled by each count, or
     // scaled): the first frame of a kind costs a software rasteriser 50-250 ms of compiling
     // code for that framebuffer, a hitch better taken at the start than in the middle of a game.

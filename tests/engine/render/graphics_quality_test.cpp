@@ -84,6 +84,21 @@ TEST(QualityGovernorTest, LowMovesOnlyItsRenderScale) {
     EXPECT_EQ(g.quality(), (RenderQuality{0, 1}));
 }
 
+// A browser's canvas at a pixel ratio of 3 draws Medium at 1.5 and High at 3 pixels a CSS pixel
+// against Low's 1: room at Low for Medium's multisampling alone is no room for its pixels.
+TEST(QualityGovernorTest, AStepUpCountsTheLevelsOwnPixels) {
+    const double lowFrame = 5;  // 2.2 times this fits the budget; 2.25 times that does not
+    QualityGovernor plain(GraphicsLevel::AUTO, true);
+    Feed(plain, lowFrame, 200);
+    EXPECT_NE(plain.levelInUse(), GraphicsLevel::LOW);
+
+    QualityGovernor canvas(GraphicsLevel::AUTO, true);
+    canvas.SetPixelsAt(GraphicsLevel::MEDIUM, 1.5 * 1.5);
+    canvas.SetPixelsAt(GraphicsLevel::HIGH, 3.0 * 3.0);
+    EXPECT_EQ(Feed(canvas, lowFrame, 2000), 0);
+    EXPECT_EQ(canvas.quality(), (RenderQuality{0, 1}));
+}
+
 // Frames that cost the same at every quality (the time goes elsewhere): a step down is taken
 // back, and tried again ever more rarely, so the picture stays at its best.
 TEST(QualityGovernorTest, AStepDownThatDoesNotHelpIsTakenBack) {
