@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -131,26 +132,35 @@ void BM_SubmitTextLabels1000(benchmark::State& state) {
 }
 BENCHMARK(BM_SubmitTextLabels1000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Every game scene while its bot plays, each frame drawn: the draw calls a frame (median and
-// most) and the CPU time of submitting it.
-void BM_GameSceneDraws(benchmark::State& state, const std::string& scene) {
-    setenv("mesa_glthread", "true", 0);
+// Loads `scene` in `engine` at 674 x 1200 (the window's size on a 1334-pixel-high screen), its
+// data in a folder of `tag`, and lets its bot play 5 s at `level` (the setting's when none);
+// the render module, or nothing when there is no offscreen GL context.
+RenderModule* WarmUpScene(Engine& engine, const std::string& scene, const std::string& tag,
+                          std::optional<GraphicsLevel> level) {
     Log::SetEcho(false, false);
-    auto dir =
-        std::filesystem::temp_directory_path() / ("la_bench_render_" + std::to_string(::getpid()));
+    auto dir = std::filesystem::temp_directory_path() / (tag + std::to_string(::getpid()));
     DataFolder::Set(dir.string());
     content::RegisterScenes();
     Random::InitState(7);
     Screen::SetSize(674, 1200);
-    Engine engine;
     content::AddStandardModules(engine, /*headless=*/true);
     auto* bot = engine.AddModule<content::AutoplayBot>();
     bot->playSeconds = 1e9f;
     engine.LoadFirstScene(scene);
     auto* render = engine.GetModule<RenderModule>();
+    if (level) render->SetGraphicsLevel(*level);
     for (int i = 0; i < 300; ++i)
         engine.RunFrame(1.0 / 60.0);
-    if (!render->Ready()) {
+    return render->Ready() ? render : nullptr;
+}
+
+// Every game scene while its bot plays, each frame drawn: the draw calls a frame (median and
+// most) and the CPU time of submitting it.
+void BM_GameSceneDraws(benchmark::State& state, const std::string& scene) {
+    setenv("mesa_glthread", "true", 0);
+    Engine engine;
+    RenderModule* render = WarmUpScene(engine, scene, "la_bench_render_", std::nullopt);
+    if (!render) {
         state.SkipWithError("no offscreen GL context");
         return;
     }
@@ -177,23 +187,9 @@ void BM_GameSceneDraws(benchmark::State& state, const std::string& scene) {
 // the finished picture (wall time, Mesa's GL thread off), what a window pays before its swap.
 void BM_GameSceneFrame(benchmark::State& state, const std::string& scene) {
     setenv("mesa_glthread", "false", 0);
-    Log::SetEcho(false, false);
-    auto dir =
-        std::filesystem::temp_directory_path() / ("la_bench_frame_" + std::to_string(::getpid()));
-    DataFolder::Set(dir.string());
-    content::RegisterScenes();
-    Random::InitState(7);
-    Screen::SetSize(674, 1200);
     Engine engine;
-    content::AddStandardModules(engine, /*headless=*/true);
-    auto* bot = engine.AddModule<content::AutoplayBot>();
-    bot->playSeconds = 1e9f;
-    engine.LoadFirstScene(scene);
-    auto* render = engine.GetModule<RenderModule>();
-    render->SetGraphicsLevel(GraphicsLevel::LOW);
-    for (int i = 0; i < 300; ++i)
-        engine.RunFrame(1.0 / 60.0);
-    if (!render->Ready()) {
+    RenderModule* render = WarmUpScene(engine, scene, "la_bench_frame_", GraphicsLevel::LOW);
+    if (!render) {
         state.SkipWithError("no offscreen GL context");
         return;
     }
