@@ -106,9 +106,9 @@ std::vector<std::string> GameScenes() {
         scenes.push_back(g.scene);
         if (!g.extra.scene.empty()) scenes.push_back(g.extra.scene);
     }
-    // The hard twins whose cars, cubes and souls move otherwise than their normal scenes'.
-    for (const char* hard : {"LapRacingHard", "ClimbingHard", "SoulFlightHard"})
-        scenes.push_back(hard);
+    // Every hard twin: each has its own limits, speeds or rules.
+    for (const content::GameEntry& g : content::Catalogue())
+        if (!g.hardScene.empty()) scenes.push_back(g.hardScene);
     return scenes;
 }
 
