@@ -61,14 +61,45 @@ struct Shadow {
     float accel;
 };
 
-std::vector<Shadow> Shadows(const PlayerCarController& car, float carAccel) {
-    const float angle = RawCarController::AngleOf(car.transform()->position());
-    const float radius = car.RadiusAt(car.circlePosition);
+/// What the bot sees of the track: at 60 frames a second, the cars where the last frame put
+/// them, a 60th before the choice is due. Other frame rates see that same moment: the cars
+/// `lag` seconds on from their last frame's angle (back, when the frames are shorter than a
+/// 60th), and the car's lane then as `lane`.
+struct Sight {
+    bool at60 = true;
+    double lag = 0;
+    float lane = 0;
+};
+
+float AngleIn(const Sight& sight, const RawCarController& car) {
+    if (sight.at60) return RawCarController::AngleOf(car.transform()->position());
+    const float a = std::fmod(car.timeCounter + car.Velocity() * float(sight.lag), 2 * kPi);
+    return a < 0 ? a + 2 * kPi : a;
+}
+
+/// The sight for a choice due at game time `due`, made in the frame at `now`, whose finger is
+/// at lane `finger` (where the car goes in this frame).
+Sight SightFor(const PlayerCarController& car, double due, double now, float finger) {
+    Sight sight;
+    sight.lane = std::clamp(car.circlePosition, 0.0f, 1.0f);
+    if (Time::frameSteps == 1 || Time::deltaTime <= 0) return sight;
+    sight.at60 = false;
+    const double frame = Time::deltaTime;
+    const double at = now - due < frame ? due : now;
+    sight.lag = at - 1.0 / 60 - (now - frame);
+    const double share = std::clamp(sight.lag / frame, 0.0, 1.0);
+    sight.lane = std::clamp(sight.lane + float(share) * (finger - sight.lane), 0.0f, 1.0f);
+    return sight;
+}
+
+std::vector<Shadow> Shadows(const PlayerCarController& car, float carAccel, const Sight& sight) {
+    const float angle = AngleIn(sight, car);
+    const float radius = car.RadiusAt(sight.lane);
     std::vector<Shadow> all;
     for (GameObject* o : GameObject::FindGameObjectsWithTag("Shadow")) {
         const auto* shadow = o->GetComponent<RawCarController>();
         if (!shadow || !o->activeInHierarchy()) continue;
-        float d = RawCarController::AngleOf(o->transform()->position()) - angle;
+        float d = AngleIn(sight, *shadow) - angle;
         if (d > kPi) d -= 2 * kPi;
         if (d < -kPi) d += 2 * kPi;
         all.push_back({shadow->circlePosition, d * radius,
@@ -100,11 +131,12 @@ float TimeToTouch(float from, float to, float laneSpeed, const std::vector<Shado
 /// lane of the boost tile that can be taken (or where it is): the shadows then stay out of
 /// the car's way. Among the lanes it can reach, it keeps to those that stay clear of every
 /// shadow; with none clear, the one whose touch comes last.
-float ChooseLane(const PlayerCarController& car, float laneSpeed, float carAccel, float& edge) {
-    const float now = std::clamp(car.circlePosition, 0.0f, 1.0f);
-    const float angle = RawCarController::AngleOf(car.transform()->position());
+float ChooseLane(const PlayerCarController& car, const Sight& sight, float laneSpeed,
+                 float carAccel, float& edge) {
+    const float now = sight.lane;
+    const float angle = AngleIn(sight, car);
     const bool finish = angle > 2 * kPi - kFinishBefore || angle < kFinishAfter;
-    const std::vector<Shadow> shadows = Shadows(car, carAccel);
+    const std::vector<Shadow> shadows = Shadows(car, carAccel, sight);
     const float width = car.rightSideRadius - car.leftSideRadius;
     float want = std::clamp(now, kLowestLane, kHighestLane);
     for (GameObject* o : GameObject::FindGameObjectsWithTag("Boost")) {
@@ -167,7 +199,9 @@ void LapRacingBot::Play(AutoplayBot& hands) {
     if (t + 1e-6 >= nextChoice_) {
         const float dt = float(t - lastChoice_);
         const float accel = lastChoice_ >= 0 && dt > 0 ? (car->Velocity() - lastSpeed_) / dt : 0;
-        lane_ = ChooseLane(*car, kFingerSpeed / span, std::min(accel, 0.0f), edge_);
+        const float finger = (Input::mousePosition().x - drag->minX) / span;
+        const Sight sight = SightFor(*car, nextChoice_, t, finger);
+        lane_ = ChooseLane(*car, sight, kFingerSpeed / span, std::min(accel, 0.0f), edge_);
         lastChoice_ = t;
         lastSpeed_ = car->Velocity();
         nextChoice_ = (std::floor(t * kChoicesPerSecond + 1e-6) + 1) / kChoicesPerSecond;
