@@ -80,5 +80,6 @@ Sequence BoostTile::HandOver() {
                                   : t + Time::deltaTime > at60 + 1e-6 || t + 1e-6 >= at60)
             break;
     }
+    if (BoostSpawner* s = spawner.get(); s && Time::frameSteps != 1) s->nextShownFrom = at60;
     Deactivate();
 }

@@ -61,6 +61,13 @@ void PlayerCarController::ApplyDrag() {
     frameFreeShare_ = static_cast<float>(std::max(moving - drags, 0.0) / steps);
 }
 
+float PlayerCarController::DragAfter(float seconds) const {
+    const double growth = 1 + GameManager::speedFactor * 0.675 / 60;
+    const double seed = dragVelocity - dragForce;
+    const double grown = (dragForce + seed) * std::pow(growth, seconds * 60.0);
+    return std::clamp(static_cast<float>(grown - seed), 0.0f, 1.0f);
+}
+
 void PlayerCarController::CircularMove() {
     const float r = Advance();
     const float theta = timeCounter;
