@@ -73,9 +73,9 @@ class FrameRateTest : public ::testing::TestWithParam<std::string> {
 
 }  // namespace
 
-// Lap racing's bot threads a track that fills with shadows, and a car a thousandth of a
-// radian off at one frame rate passes a shadow on another side later on: its game is the
-// same for a while and then goes its own way, so its figures are printed, not judged.
+// Lap racing's bot threads a track that fills with shadows, and a lane or an edge picked on a
+// near tie at one frame rate passes a shadow on another side later on: its game is the same
+// for a while and then goes its own way, so its figures are printed, not judged.
 bool TooCloseToJudge(const std::string& scene) {
     return scene == "LapRacing" || scene == "LapRacingHard";
 }
