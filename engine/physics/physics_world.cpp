@@ -44,6 +44,9 @@ constexpr float kSweepRadius = 0.8f;
 constexpr float kCatchUp = 0.25f;
 constexpr float kLagMost = 0.05f;
 constexpr float kTeleport = 0.5f;
+// Seconds within which two samples of a body's pose count as taken at the same moment (the
+// frames' clock and the steps' round apart by up to a microsecond).
+constexpr double kSameMoment = 1e-4;
 // Bodies this close to a change are woken by it.
 constexpr float kWakeMargin = 0.05f;
 
@@ -678,7 +681,9 @@ void PhysicsWorld::BeginFrame() {
         if (!s || !s->kinematic) continue;
         Pose p = PoseOf(s->rb->transform());
         btTransform wt = BtPose(p, s->offset);
-        if (s->seen && p != s->seenPose && setAt > s->seenToAt) {
+        // A frame at a fixed step's moment (the clocks round apart by a hair) moved it without
+        // time passing too: a speed over no time would fling it far off in the next step.
+        if (s->seen && p != s->seenPose && setAt > s->seenToAt + kSameMoment) {
             s->seenFrom = s->seenTo;
             s->seenFromAt = s->seenToAt;
         } else {
@@ -714,7 +719,7 @@ void PhysicsWorld::MoveKinematic(BodyState& s, const Pose& p) {
     }
     const double span = s.seenToAt - s.seenFromAt;
     const double ahead = stepEnd - s.seenToAt;
-    if (span <= 0 || ahead <= 0) {
+    if (span <= kSameMoment || ahead <= 0) {
         b->setWorldTransform(s.seenTo);
         return;
     }

@@ -73,9 +73,9 @@ class FrameRateTest : public ::testing::TestWithParam<std::string> {
 
 }  // namespace
 
-// Lap racing's bot threads a track that fills with shadows, and a car a thousandth of a
-// radian off at one frame rate passes a shadow on another side later on: its game is the
-// same for a while and then goes its own way, so its figures are printed, not judged.
+// Lap racing's bot threads a track that fills with shadows, and a lane or an edge picked on a
+// near tie at one frame rate passes a shadow on another side later on: its game is the same
+// for a while and then goes its own way, so its figures are printed, not judged.
 bool TooCloseToJudge(const std::string& scene) {
     return scene == "LapRacing" || scene == "LapRacingHard";
 }
@@ -106,9 +106,9 @@ std::vector<std::string> GameScenes() {
         scenes.push_back(g.scene);
         if (!g.extra.scene.empty()) scenes.push_back(g.extra.scene);
     }
-    // The hard twins whose cars, cubes and souls move otherwise than their normal scenes'.
-    for (const char* hard : {"LapRacingHard", "ClimbingHard", "SoulFlightHard"})
-        scenes.push_back(hard);
+    // Every hard twin: each has its own limits, speeds or rules.
+    for (const content::GameEntry& g : content::Catalogue())
+        if (!g.hardScene.empty()) scenes.push_back(g.hardScene);
     return scenes;
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <utility>
+
 #include <memory>
 
 #include "content/bots/game_bot.h"
@@ -40,6 +43,9 @@ class LapRacingBot : public GameBot {
     double nextChoice_ = 0;
     double lastChoice_ = -1;
     float lastSpeed_ = 0;
+    /// The car's lane in the last few frames, with their game times, newest first: frames
+    /// shorter than a 60th look back to the lane a 60 Hz frame would show.
+    std::array<std::pair<double, float>, 4> lanes_{};
 };
 
 /// Keeps the car going down the middle of the road (Space whenever it has slowed down), to the

@@ -26,7 +26,8 @@ class WordCircleBot : public GameBot {
     void Play(AutoplayBot& hands) override;
 
   private:
-    int lastTapFrame_ = -100;
+    /// `BotTicks` at the last tap: taps are three 60ths apart at least at any frame rate.
+    double lastTapTick_ = -100;
 };
 
 }  // namespace content

@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
 #include "game/core/game_manager.h"
@@ -11,7 +12,11 @@
 
 void BoostSpawner::SpawnBoost() {
     GameObject* o = SpawnItem(GetSpawnPosition());
-    if (BoostTile* tile = o ? o->GetComponent<BoostTile>() : nullptr) tile->SetSpawner(this);
+    if (BoostTile* tile = o ? o->GetComponent<BoostTile>() : nullptr) {
+        tile->SetSpawner(this);
+        tile->shownFrom = nextShownFrom >= 0 ? nextShownFrom : Time::timeAsDouble;
+    }
+    nextShownFrom = -1;
 }
 
 void BoostSpawner::SpawnBoost(float delay) {

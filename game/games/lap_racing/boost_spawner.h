@@ -23,6 +23,8 @@ class BoostSpawner : public Spawner {
     bool timerOn = false;
     /// A tile has been taken since the car last left the volume.
     bool goalReached = false;
+    /// The `shownFrom` of the next tile, when a hand-over knows it; negative otherwise.
+    double nextShownFrom = -1;
     Ref<GameManager> gm;
     Ref<LyricSpawner> lyrics;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
@@ -65,6 +66,20 @@ void BoostTile::OnTriggerExit(Collider* other) {
 }
 
 Sequence BoostTile::HandOver() {
-    co_await Seconds(delay / GameManager::speedFactor);
+    const double wait = delay / GameManager::speedFactor;
+    // At 60 frames a second the next tile comes in the first frame the wait has passed in,
+    // counted from the frame of the car's exit (a fixed step's). Other frame rates bring it
+    // in the last frame before or at that 60th, so that the car and its bot find it there
+    // from the same moment on rather than up to a frame later.
+    const double from = Time::timeAsDouble;
+    const double at60 = Time::SixtiethFor(Time::SixtiethFor(Time::fixedTime, true) + wait, true);
+    for (;;) {
+        co_await NextFrame();
+        const double t = Time::timeAsDouble;
+        if (Time::frameSteps == 1 ? t + 1e-5 >= from + wait
+                                  : t + Time::deltaTime > at60 + 1e-6 || t + 1e-6 >= at60)
+            break;
+    }
+    if (BoostSpawner* s = spawner.get(); s && Time::frameSteps != 1) s->nextShownFrom = at60;
     Deactivate();
 }

@@ -24,6 +24,9 @@ class BoostTile : public Component {
     Color inactiveClr = Color::black();
     /// The local scale when it was enabled.
     Vector3 baseSize = Vector3::one();
+    /// Game time from which a game at 60 frames a second shows it: its frame's, or the 60th
+    /// of its hand-over at another frame rate (which shows it up to a frame before).
+    double shownFrom = 0;
     /// Raised after a take, for the scene's rewards and lyric requests.
     EventList<> onTaken;
 

@@ -19,6 +19,9 @@ class PlayerCarController : public RawCarController {
     void CircularMove() override;
     void Init() override;
     void ApplyDrag() override;
+    /// The drag `seconds` of game time after the last frame's, as the frames build it up (a
+    /// negative time looks back).
+    float DragAfter(float seconds) const;
 
     /// The lane from the drag value's x.
     void CheckDragInput();

@@ -127,19 +127,34 @@ void RawCarController::FixedUpdate() {
     Roll(t);
 }
 
+float RawCarController::DragSteps() const {
+    const float steps = std::max(Time::frameSteps, 0.0f);
+    const bool pushedThisFrame =
+        pushAt_ >= 0 && Time::timeAsDouble - pushAt_ < Time::deltaTime + 1e-4;
+    if (steps == 1 || !pushedThisFrame) return steps;
+    // A push resets the drag in a fixed step, and at 60 frames a second it builds up again
+    // from the start of that step's 60th: so it does at other rates too.
+    const double from = Time::SixtiethFor(pushAt_, true) - 1.0 / 60;
+    return std::max(static_cast<float>((Time::timeAsDouble - from) * 60), 0.0f);
+}
+
 float RawCarController::Advance() {
     const double movedBefore = movedAt_;
     movedAt_ = Time::timeAsDouble;
-    const float rate = (1 - dragForce) * activeSpeed;
     const bool otherRate = Time::frameSteps != 1 && Time::frameSteps > 0;
+    const float rate =
+        (otherRate && frameFreeShare_ >= 0 ? frameFreeShare_ : 1 - dragForce) * activeSpeed;
+    frameFreeShare_ = -1;
     // A boost (a push from a tile's trigger) likewise counts from the frame's start at 60
     // frames a second: other frame rates run the frame at the old speed until that moment.
     const bool pushedThisFrame =
         pushAt_ >= 0 && Time::timeAsDouble - pushAt_ < Time::deltaTime + 1e-4;
     if (pushedThisFrame && otherRate && movedBefore >= 0) {
         const double from = Time::SixtiethFor(pushAt_, true) - 1.0 / 60;
+        // A frame shorter than a 60th may start after that 60th did: the new speed then takes
+        // over the end of the last frame's move as well.
         const float before =
-            std::clamp(static_cast<float>(from - movedBefore), 0.0f, Time::deltaTime);
+            std::clamp(static_cast<float>(from - movedBefore), -1.0f / 60, Time::deltaTime);
         timeCounter = timeCounter + before * pushedFrom_ + (Time::deltaTime - before) * rate;
         pushAt_ = -1;
         resetAt_ = -1;

@@ -90,6 +90,13 @@ class RawCarController : public Component {
     void Roll(Transform& t) const;
     /// Steps 1 and 2 of the motion: the new angle and the car's radius.
     float Advance();
+    /// The 60ths of a second over which this frame builds up the drag: the frame's, or those
+    /// since the 60th of a push that came in it.
+    float DragSteps() const;
+
+    /// The mean share of the speed that the drag left the car over this frame's 60ths, set by
+    /// `ApplyDrag` at other frame rates than 60 for the frame's move; negative when unset.
+    float frameFreeShare_ = -1;
 
   private:
     /// The fixed step's time of a reset whose move is still to come; negative when none is.

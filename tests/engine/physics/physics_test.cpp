@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 
@@ -649,6 +651,37 @@ TEST_F(PhysicsTest, AKinematicBodyMovedFarAtThirtyFramesASecondStaysWhereItWasPu
         frames(2 + i);
     }
     EXPECT_TRUE(TakeContacts().empty());
+}
+
+/// Puts its object on a slow circle in each frame and in the fixed steps that fall on a
+/// frame's moment, as code that keeps a car on its track between frames does; the frame's
+/// pose is a little off the step's (a lane change).
+class Circler : public Component {
+  public:
+    void FixedUpdate() override {
+        if (std::fabs(Time::fixedTime - Time::timeAsDouble) < 1e-3) Place(Time::fixedTime, 0);
+    }
+    void Update() override { Place(Time::timeAsDouble, 0.01f); }
+
+  private:
+    void Place(double t, float out) {
+        const float a = static_cast<float>(t) * 0.5f;
+        transform()->SetPosition({(2 + out) * std::cos(a), 0, (2 + out) * std::sin(a)});
+    }
+};
+
+// At 30 frames a second every third frame falls on a fixed step's moment, and the two clocks
+// round apart by a hair: the step's pose and the frame's then are no motion over no time, or
+// the next step would fling the body far out of what it is in.
+TEST_F(PhysicsTest, AKinematicBodyMovedInAStepAndAFrameAtTheSameMomentStaysPut) {
+    GameObject* car = Box("Car", {2, 0, 0}, {0.9f, 0.8f, 1.6f}, Motion::KINEMATIC);
+    car->AddComponent<Circler>();
+    Box("Zone", {0, 0, 0}, {10, 4, 10}, Motion::STATIC, true);
+    for (int i = 0; i < 1800; ++i)
+        engine.RunFrame(1.0 / 30.0);
+    const Calls calls = TakeContacts();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "Car.triggerExit:Zone"), 0);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "Car.triggerEnter:Zone"), 1);
 }
 
 }  // namespace

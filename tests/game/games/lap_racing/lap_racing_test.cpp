@@ -118,21 +118,28 @@ TEST_F(LapRacingTest, DragBuildsFromItselfAndStopsTheCarWhichABoostOrEnablingRes
     car->ApplyDrag();
     EXPECT_NEAR(car->dragVelocity, 0.2f / 60, 1e-7f);
     EXPECT_NEAR(car->dragForce, 0.675f / 60 * 0.2f / 60, 1e-9f);
-    // Frames of any length build it as the 60ths they hold would: a second of 30, 125 or
-    // 3600 frames a second ends where a second of 60 does.
+    // Frames of any length build it as the 60ths they hold would, and move the car as far as
+    // those 60ths, each at the speed its drag leaves: a second of 30, 125 or 3600 frames a
+    // second ends where a second of 60 does.
     const float start = 0.05f;
     auto after = [&](int frames, float steps) {
         car->dragForce = start;
         Time::frameSteps = steps;
         Time::deltaTime = steps / 60;
-        for (int i = 0; i < frames; ++i)
+        const float from = car->timeCounter;
+        for (int i = 0; i < frames; ++i) {
             car->ApplyDrag();
-        return car->dragForce;
+            car->CircularMove();
+        }
+        return std::pair{car->dragForce, car->timeCounter - from};
     };
-    const float at60 = after(60, 1);
-    for (auto [frames, steps] : {std::pair{30, 2.0f}, {125, 60.0f / 125}, {3600, 1.0f / 60}})
-        EXPECT_NEAR(after(frames, steps), at60, 2e-5f) << frames << " frames";
-    EXPECT_GT(at60, 2 * start);
+    const auto [drag60, angle60] = after(60, 1);
+    for (auto [frames, steps] : {std::pair{30, 2.0f}, {125, 60.0f / 125}, {3600, 1.0f / 60}}) {
+        const auto [drag, angle] = after(frames, steps);
+        EXPECT_NEAR(drag, drag60, 2e-5f) << frames << " frames";
+        EXPECT_NEAR(angle, angle60, 5e-5f) << frames << " frames";
+    }
+    EXPECT_GT(drag60, 2 * start);
     Time::frameSteps = 1;
     Time::deltaTime = 1.0f / 60;
 
