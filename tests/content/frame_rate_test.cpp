@@ -75,14 +75,16 @@ class FrameRateTest : public ::testing::TestWithParam<std::string> {
 
 // Lap racing's bot threads a track that fills with shadows, and a lane or an edge picked on a
 // near tie at one frame rate passes a shadow on another side later on: its game is the same
-// for a while and then goes its own way, so its figures are printed, not judged.
-bool TooCloseToJudge(const std::string& scene) {
-    return scene == "LapRacing" || scene == "LapRacingHard";
+// for a while and then goes its own way by a few points. Its car keeps its 60 Hz path at
+// every rate, so it is judged within twice the others' share: a game that runs faster or
+// slower at another rate is still far outside it.
+double Tolerance(const std::string& scene) {
+    return scene == "LapRacing" || scene == "LapRacingHard" ? 0.10 : 0.05;
 }
 
 // The same bot and seed at 30, 120 and 144 frames a second play the game that they play at 60:
-// score and length within 5 % (a point or a second at least: the frames fall at other moments,
-// so a tap or a step may land a frame apart).
+// score and length within 5 % (see `Tolerance`; a point or a second at least: the frames fall
+// at other moments, so a tap or a step may land a frame apart).
 TEST_P(FrameRateTest, EveryFrameRatePlaysTheSameGame) {
     const std::string scene = GetParam();
     const Game at60 = PlayOneGame(scene, 60);
@@ -92,10 +94,10 @@ TEST_P(FrameRateTest, EveryFrameRatePlaysTheSameGame) {
         std::printf("%s at %g frames a second: score %d (%d at 60), %.2f s (%.2f s at 60)\n",
                     scene.c_str(), fps, g.score, at60.score, g.seconds, at60.seconds);
         ASSERT_GE(g.score, 0) << fps << " frames a second: the game ends";
-        if (TooCloseToJudge(scene)) continue;
-        EXPECT_LE(std::abs(g.score - at60.score), std::max(1.0, 0.05 * at60.score))
+        const double share = Tolerance(scene);
+        EXPECT_LE(std::abs(g.score - at60.score), std::max(1.0, share * at60.score))
             << fps << " frames a second";
-        EXPECT_LE(std::fabs(g.seconds - at60.seconds), std::max(1.0, 0.05 * at60.seconds))
+        EXPECT_LE(std::fabs(g.seconds - at60.seconds), std::max(1.0, share * at60.seconds))
             << fps << " frames a second";
     }
 }
