@@ -452,10 +452,14 @@ void Adding::StepOnce() {
             if (!w.copier->error().empty()) return Finish(w.copier->error());
             w.copier.reset();
             w.written.push_back(Files::Join(Folder(), s.source));
-            // The copy in `songs/` is the file the next start looks for by its time.
-            struct stat copied {};
-            if (::stat(Files::Join(Folder(), s.source).c_str(), &copied) == 0)
-                s.sourceModified = copied.st_mtime;
+            // The copy keeps the file's time, by which the next start knows it; where it
+            // cannot, its own time is the one to know it by.
+            const std::string copied = Files::Join(Folder(), s.source);
+            const struct timespec times[2] = {w.st.st_atim, w.st.st_mtim};
+            struct stat st {};
+            if (::utimensat(AT_FDCWD, copied.c_str(), times, 0) != 0 &&
+                ::stat(copied.c_str(), &st) == 0)
+                s.sourceModified = st.st_mtime;
             const fs::path lrc = fs::path(path_).replace_extension(".lrc");
             std::error_code ec;
             // The song plays without its lyrics if they cannot be copied.
