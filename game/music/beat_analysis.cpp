@@ -37,7 +37,7 @@ constexpr double kFitSeconds = 0.05;
 constexpr int kLevelHops = 4;
 
 struct Envelopes {
-    std::span<const float> onset, bass;
+    std::span<const float> onset, bass, wide;
     std::span<const float> levels;  // kLevelHops hops a row, `bands` values each
     int bands = 0;
 };
@@ -339,6 +339,8 @@ BeatAnalyser::BeatAnalyser(int rate, int channels) : rate_(rate), channels_(chan
         prev = edge;
     }
     lowBands_ = std::max(1, lowBands_);
+    for (size_t b = 0; b + 1 < bandEdges_.size(); ++b)
+        bandWeights_.push_back(std::sqrt(float(bandEdges_[b + 1] - bandEdges_[b])));
     previous_.assign(bandEdges_.size() - 1, 0.0f);
     levelSum_.assign(bandEdges_.size() - 1, 0.0f);
     magnitudes_.resize(bins_);
@@ -366,7 +368,7 @@ void BeatAnalyser::Push(std::span<const float> interleaved) {
 
 void BeatAnalyser::Frame(const float* window) {
     Spectrum::Compute(window, bins_, FFTWindow::HANNING, magnitudes_.data());
-    float all = 0, bass = 0;
+    float all = 0, bass = 0, wide = 0;
     for (size_t b = 0; b + 1 < bandEdges_.size(); ++b) {
         float e = 0;
         for (int k = bandEdges_[b]; k < bandEdges_[b + 1]; ++k)
@@ -377,9 +379,11 @@ void BeatAnalyser::Frame(const float* window) {
         const float rise = std::max(0.0f, level - previous_[b]);
         previous_[b] = level;
         all += rise;
+        wide += rise * bandWeights_[b];
         if (int(b) < lowBands_) bass += e;
     }
     onset_.push_back(all);
+    wideOnset_.push_back(wide);
     // The bass as it is, not on a log scale: the louder kick of a bar's first beat should
     // count for more.
     lowOnset_.push_back(std::max(0.0f, bass - previousBass_));
@@ -452,6 +456,19 @@ BeatAnalysis AnalyseOnsets(const Envelopes& e, std::span<const float> o,
     std::vector<float> low = Normalise(lowOnset, fps);
     while (60 * fps / (period / 2) <= kMaxHalvedBpm && HalfwayIsABeat(o, low, frames)) {
         period /= 2;
+        frames = TrackBeats(smooth, period);
+    }
+    // The beats themselves are tracked mostly on the onsets weighted towards the highs: on
+    // every band's alike they settle on the off-beats where a bass line, a pad or chord stabs
+    // play between the beats, while a snare's crack or a kick's click falls on the beats. A
+    // share of every band's onsets keeps a kick on the beat from losing to hats between them.
+    // The tempo stays read from every band, where the bass helps to tell a beat from its half.
+    {
+        constexpr float kHighShare = 0.8f;
+        std::vector<float> mix = Normalise(e.wide, fps);
+        for (size_t i = 0; i < mix.size(); ++i)
+            mix[i] = kHighShare * mix[i] + (1 - kHighShare) * o[i];
+        smooth = Smooth(mix, 1);
         frames = TrackBeats(smooth, period);
     }
     TrimSilence(frames, o, period);
@@ -564,7 +581,7 @@ bool BeatAnalyser::FinishStep() {
     // Envelope value k looks at the window starting at hop k; an onset shows where it enters
     // the window's middle.
     const double shift = double(bins_) / rate_;
-    Envelopes e{onset_, lowOnset_, levels_, int(levelSum_.size())};
+    Envelopes e{onset_, lowOnset_, wideOnset_, levels_, int(levelSum_.size())};
     result_ = AnalyseOnsets(e, finishing_->o, finishing_->autocorrelation->Result(), fps, seconds(),
                             shift);
     finishing_.reset();
