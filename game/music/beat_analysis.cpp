@@ -37,7 +37,7 @@ constexpr double kFitSeconds = 0.05;
 constexpr int kLevelHops = 4;
 
 struct Envelopes {
-    std::span<const float> onset, bass, wide;
+    std::span<const float> onset, bass;
     std::span<const float> levels;  // kLevelHops hops a row, `bands` values each
     int bands = 0;
 };
@@ -430,8 +430,23 @@ bool NoBeat(std::span<const float> o, double fps) {
            std::all_of(o.begin(), o.end(), [](float v) { return v == 0; });
 }
 
-// `o`: the onset envelope normalised; `r`: its autocorrelation.
-BeatAnalysis AnalyseOnsets(const Envelopes& e, std::span<const float> o,
+// Mostly the onsets weighted towards the highs, normalised, with a share of every band's `o`:
+// on every band's alike the beats settle on the off-beats where a bass line, a pad or chord
+// stabs play between the beats, while a snare's crack or a kick's click falls on the beats; the
+// share of `o` keeps a kick on the beat from losing to hats between the beats. The tempo's
+// periodicity is read from it too.
+std::vector<float> MixTowardsTheHighs(std::span<const float> wide, std::span<const float> o,
+                                      double fps) {
+    constexpr float kHighShare = 0.8f;
+    std::vector<float> mix = Normalise(wide, fps);
+    for (size_t i = 0; i < mix.size(); ++i)
+        mix[i] = kHighShare * mix[i] + (1 - kHighShare) * o[i];
+    return mix;
+}
+
+// `o`: the onset envelope normalised; `mix`: MixTowardsTheHighs; `r`: the autocorrelation of
+// `mix`. The checks for a tempo's double, half and 3:2 keep to `o` and the bass.
+BeatAnalysis AnalyseOnsets(const Envelopes& e, std::span<const float> o, std::span<const float> mix,
                            const std::vector<double>& r, double fps, double seconds, double shift) {
     const std::span<const float> lowOnset = e.bass;
     BeatAnalysis a;
@@ -458,19 +473,9 @@ BeatAnalysis AnalyseOnsets(const Envelopes& e, std::span<const float> o,
         period /= 2;
         frames = TrackBeats(smooth, period);
     }
-    // The beats themselves are tracked mostly on the onsets weighted towards the highs: on
-    // every band's alike they settle on the off-beats where a bass line, a pad or chord stabs
-    // play between the beats, while a snare's crack or a kick's click falls on the beats. A
-    // share of every band's onsets keeps a kick on the beat from losing to hats between them.
-    // The tempo stays read from every band, where the bass helps to tell a beat from its half.
-    {
-        constexpr float kHighShare = 0.8f;
-        std::vector<float> mix = Normalise(e.wide, fps);
-        for (size_t i = 0; i < mix.size(); ++i)
-            mix[i] = kHighShare * mix[i] + (1 - kHighShare) * o[i];
-        smooth = Smooth(mix, 1);
-        frames = TrackBeats(smooth, period);
-    }
+    // The beats themselves are tracked on the mixed envelope (see MixTowardsTheHighs).
+    smooth = Smooth(mix, 1);
+    frames = TrackBeats(smooth, period);
     TrimSilence(frames, o, period);
     if (frames.size() < 4) return a;
 
@@ -554,6 +559,7 @@ BeatAnalysis AnalyseOnsets(const Envelopes& e, std::span<const float> o,
 
 struct BeatAnalyser::Finishing {
     std::vector<float> o;  // the onset envelope, normalised
+    std::vector<float> mix;
     std::optional<Autocorrelator> autocorrelation;
 };
 
@@ -572,7 +578,8 @@ bool BeatAnalyser::FinishStep() {
             result_->seconds = seconds();
             return true;
         }
-        finishing_->autocorrelation.emplace(finishing_->o, MaxLag(fps));
+        finishing_->mix = MixTowardsTheHighs(wideOnset_, finishing_->o, fps);
+        finishing_->autocorrelation.emplace(finishing_->mix, MaxLag(fps));
         return false;
     }
     // A few million products a step: a few milliseconds.
@@ -581,9 +588,9 @@ bool BeatAnalyser::FinishStep() {
     // Envelope value k looks at the window starting at hop k; an onset shows where it enters
     // the window's middle.
     const double shift = double(bins_) / rate_;
-    Envelopes e{onset_, lowOnset_, wideOnset_, levels_, int(levelSum_.size())};
-    result_ = AnalyseOnsets(e, finishing_->o, finishing_->autocorrelation->Result(), fps, seconds(),
-                            shift);
+    Envelopes e{onset_, lowOnset_, levels_, int(levelSum_.size())};
+    result_ = AnalyseOnsets(e, finishing_->o, finishing_->mix,
+                            finishing_->autocorrelation->Result(), fps, seconds(), shift);
     finishing_.reset();
     return true;
 }
