@@ -415,7 +415,12 @@ def main():
             row["aubio vs ref"] = relation(readings.get("aubio"), row["ref"])
             if old:
                 row["theirs"], row["own"] = old.get("theirs", []), old.get("own", [])
-                row["chartBeats"] = old.get("chartBeats", [])
+                row["chartBeats"] = old.get("chartBeats") or []
+                mid = os.path.splitext(path)[0] + ".mid"
+                if not row["chartBeats"] and os.path.exists(mid):
+                    # An older cache may lack the chart's beats; the chart is quick to read.
+                    chart = midi_tempo(mid)
+                    row["chartBeats"] = chart[1] if chart else []
             elif row["ref"] and wav:
                 # The beats two trackers agree on: aubio's, where the envelope's own beats at
                 # the reference tempo fall within 70 ms of them.

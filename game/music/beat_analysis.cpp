@@ -339,6 +339,8 @@ BeatAnalyser::BeatAnalyser(int rate, int channels) : rate_(rate), channels_(chan
         prev = edge;
     }
     lowBands_ = std::max(1, lowBands_);
+    for (size_t b = 0; b + 1 < bandEdges_.size(); ++b)
+        bandWeights_.push_back(std::sqrt(float(bandEdges_[b + 1] - bandEdges_[b])));
     previous_.assign(bandEdges_.size() - 1, 0.0f);
     levelSum_.assign(bandEdges_.size() - 1, 0.0f);
     magnitudes_.resize(bins_);
@@ -366,7 +368,7 @@ void BeatAnalyser::Push(std::span<const float> interleaved) {
 
 void BeatAnalyser::Frame(const float* window) {
     Spectrum::Compute(window, bins_, FFTWindow::HANNING, magnitudes_.data());
-    float all = 0, bass = 0;
+    float all = 0, bass = 0, wide = 0;
     for (size_t b = 0; b + 1 < bandEdges_.size(); ++b) {
         float e = 0;
         for (int k = bandEdges_[b]; k < bandEdges_[b + 1]; ++k)
@@ -377,9 +379,11 @@ void BeatAnalyser::Frame(const float* window) {
         const float rise = std::max(0.0f, level - previous_[b]);
         previous_[b] = level;
         all += rise;
+        wide += rise * bandWeights_[b];
         if (int(b) < lowBands_) bass += e;
     }
     onset_.push_back(all);
+    wideOnset_.push_back(wide);
     // The bass as it is, not on a log scale: the louder kick of a bar's first beat should
     // count for more.
     lowOnset_.push_back(std::max(0.0f, bass - previousBass_));
@@ -426,8 +430,23 @@ bool NoBeat(std::span<const float> o, double fps) {
            std::all_of(o.begin(), o.end(), [](float v) { return v == 0; });
 }
 
-// `o`: the onset envelope normalised; `r`: its autocorrelation.
-BeatAnalysis AnalyseOnsets(const Envelopes& e, std::span<const float> o,
+// Mostly the onsets weighted towards the highs, normalised, with a share of every band's `o`:
+// on every band's alike the beats settle on the off-beats where a bass line, a pad or chord
+// stabs play between the beats, while a snare's crack or a kick's click falls on the beats; the
+// share of `o` keeps a kick on the beat from losing to hats between the beats. The tempo's
+// periodicity is read from it too.
+std::vector<float> MixTowardsTheHighs(std::span<const float> wide, std::span<const float> o,
+                                      double fps) {
+    constexpr float kHighShare = 0.8f;
+    std::vector<float> mix = Normalise(wide, fps);
+    for (size_t i = 0; i < mix.size(); ++i)
+        mix[i] = kHighShare * mix[i] + (1 - kHighShare) * o[i];
+    return mix;
+}
+
+// `o`: the onset envelope normalised; `mix`: MixTowardsTheHighs; `r`: the autocorrelation of
+// `mix`. The checks for a tempo's double, half and 3:2 keep to `o` and the bass.
+BeatAnalysis AnalyseOnsets(const Envelopes& e, std::span<const float> o, std::span<const float> mix,
                            const std::vector<double>& r, double fps, double seconds, double shift) {
     const std::span<const float> lowOnset = e.bass;
     BeatAnalysis a;
@@ -454,6 +473,9 @@ BeatAnalysis AnalyseOnsets(const Envelopes& e, std::span<const float> o,
         period /= 2;
         frames = TrackBeats(smooth, period);
     }
+    // The beats themselves are tracked on the mixed envelope (see MixTowardsTheHighs).
+    smooth = Smooth(mix, 1);
+    frames = TrackBeats(smooth, period);
     TrimSilence(frames, o, period);
     if (frames.size() < 4) return a;
 
@@ -537,6 +559,7 @@ BeatAnalysis AnalyseOnsets(const Envelopes& e, std::span<const float> o,
 
 struct BeatAnalyser::Finishing {
     std::vector<float> o;  // the onset envelope, normalised
+    std::vector<float> mix;
     std::optional<Autocorrelator> autocorrelation;
 };
 
@@ -555,7 +578,8 @@ bool BeatAnalyser::FinishStep() {
             result_->seconds = seconds();
             return true;
         }
-        finishing_->autocorrelation.emplace(finishing_->o, MaxLag(fps));
+        finishing_->mix = MixTowardsTheHighs(wideOnset_, finishing_->o, fps);
+        finishing_->autocorrelation.emplace(finishing_->mix, MaxLag(fps));
         return false;
     }
     // A few million products a step: a few milliseconds.
@@ -565,8 +589,8 @@ bool BeatAnalyser::FinishStep() {
     // the window's middle.
     const double shift = double(bins_) / rate_;
     Envelopes e{onset_, lowOnset_, levels_, int(levelSum_.size())};
-    result_ = AnalyseOnsets(e, finishing_->o, finishing_->autocorrelation->Result(), fps, seconds(),
-                            shift);
+    result_ = AnalyseOnsets(e, finishing_->o, finishing_->mix,
+                            finishing_->autocorrelation->Result(), fps, seconds(), shift);
     finishing_.reset();
     return true;
 }

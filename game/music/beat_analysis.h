@@ -61,6 +61,10 @@ class BeatAnalyser {
     std::vector<float> previous_, magnitudes_;
     float previousBass_ = 0;
     std::vector<float> onset_, lowOnset_;  // one value a hop
+    // The bands' rises weighted by the square root of their width in bins, so that the highs
+    // count for more than in `onset_`: one value a hop, for the beats' phase.
+    std::vector<float> wideOnset_;
+    std::vector<float> bandWeights_;
     // Each band's level, summed over kLevelHops hops: what the harmony does, for the bars.
     std::vector<float> levels_, levelSum_;
     int levelHops_ = 0;

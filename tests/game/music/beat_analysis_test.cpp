@@ -126,6 +126,17 @@ std::vector<Case> Cases() {
                      d.Hit(Drum::HAT, t + b * beat, 0.6f);
              });
          }},
+        {"skank: chord stabs on the off-beats, hats on the beats (phase trap)", 126,
+         [] {
+             return MakeSong(126, 0.4, 16, 4, [](DrumTrack& d, double t, double beat, int) {
+                 d.Hit(Drum::KICK, t, 0.8f);
+                 d.Hit(Drum::KICK, t + 2 * beat, 0.5f);
+                 for (int b = 0; b < 4; ++b) {
+                     d.Hit(Drum::HAT, t + b * beat, 0.6f);
+                     d.Hit(Drum::CHORD, t + (b + 0.5) * beat, 1.2f);
+                 }
+             });
+         }},
         {"stereo at 48 kHz", 100,
          [] {
              Song s = MakeSong(
