@@ -213,6 +213,18 @@ def dp_beats(env, fps, bpm, shift):
     return beats[::-1]
 
 
+def read_vlq(data, i):
+    """A MIDI variable-length number at data[i:]: its value and the index after it."""
+    value = 0
+    while i < len(data):
+        b = data[i]
+        i += 1
+        value = (value << 7) | (b & 0x7F)
+        if not b & 0x80:
+            break
+    return value, i
+
+
 def midi_tempo(path):
     """The tempo a MIDI file holds longest (its tempo map's main tempo) and its beats in
     seconds (a chart's start is the audio's), or None."""
@@ -235,38 +247,19 @@ def midi_tempo(path):
         i, tick, status = 0, 0, 0
         while i < len(body):
             last_tick = max(last_tick, tick)
-            delta = 0
-            while i < len(body):
-                b = body[i]
-                i += 1
-                delta = (delta << 7) | (b & 0x7F)
-                if not b & 0x80:
-                    break
+            delta, i = read_vlq(body, i)
             tick += delta
             if i >= len(body):
                 break
             b = body[i]
             if b == 0xFF:
-                meta, i = body[i + 1], i + 2
-                size = 0
-                while i < len(body):
-                    c = body[i]
-                    i += 1
-                    size = (size << 7) | (c & 0x7F)
-                    if not c & 0x80:
-                        break
+                meta = body[i + 1]
+                size, i = read_vlq(body, i + 2)
                 if meta == 0x51 and size == 3:
                     events.append((tick, int.from_bytes(body[i:i + 3], "big")))
                 i += size
             elif b in (0xF0, 0xF7):
-                i += 1
-                size = 0
-                while i < len(body):
-                    c = body[i]
-                    i += 1
-                    size = (size << 7) | (c & 0x7F)
-                    if not c & 0x80:
-                        break
+                size, i = read_vlq(body, i + 1)
                 i += size
             else:
                 if b & 0x80:
