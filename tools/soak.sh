@@ -5,8 +5,9 @@
 # Prints one table per part with pass/fail against the goals (also written to
 # build/soak/soak.md) and exits 1 when a goal fails.
 #   tools/soak.sh            the whole soak; builds both presets first
-#   tools/soak.sh --short    the CI version: a minute of game time per scene, sanitizer build
-#                            (its tables go to build/soak-short, beside the whole soak's)
+#   tools/soak.sh --short    the CI version: two minutes of game time per scene (a first game of
+#                            climbing, whose bot leaves its runner on a clear lane, outlasts one),
+#                            sanitizer build (its tables go to build/soak-short)
 # Further options go to tools/soak.py (`python3 tools/soak.py --help`), e.g. --jobs 4.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,7 +22,7 @@ if [ "${1:-}" = "--short" ]; then
   shift
   cmake --preset asan >/dev/null
   cmake --build --preset asan -j "$jobs" >/dev/null
-  exec python3 tools/soak.py --builds asan --minutes 1 --determinism-minutes 1 \
+  exec python3 tools/soak.py --builds asan --minutes 2 --determinism-minutes 2 \
     --determinism-build asan --window-seconds 0 --out build/soak-short --jobs "$jobs" "$@"
 fi
 for preset in asan release; do
