@@ -170,8 +170,8 @@ def acf_tempo(env, fps):
         return None
     c = env - env.mean()
     m = 1 << int(np.ceil(np.log2(2 * len(c))))
-    spec = np.fft.rfft(c, m)
-    r = np.fft.irfft(spec * np.conj(spec))[:len(c)]
+    spectrum = np.fft.rfft(c, m)
+    r = np.fft.irfft(spectrum * np.conj(spectrum))[:len(c)]
     lags = np.arange(1, len(r))
     bpm = 60 * fps / lags
     prior = np.exp(-0.5 * np.log2(bpm / 120) ** 2)
