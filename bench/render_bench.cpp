@@ -56,17 +56,22 @@ void BuildBoxes(int materials, bool textured) {
     }
 }
 
-void SubmitBoxes(benchmark::State& state, bool textured) {
+// An offscreen render module drawing every frame at the reference screen size.
+RenderModule* AddOffscreenRender(Engine& engine) {
     // Mesa's software rasteriser would otherwise transform and bin every triangle inside the
     // draw call, on this thread: work a GPU does. Its threaded dispatch leaves the calling
     // thread with what a hardware driver costs (set mesa_glthread=false to see the other).
     setenv("mesa_glthread", "true", 0);
     Log::SetEcho(false, false);
     Screen::SetSize(750, 1334);
-    Engine engine;
     RenderModule::Options options;
     options.everyFrame = true;
-    auto* render = engine.AddModule<RenderModule>(RenderModule::Mode::OFFSCREEN, options);
+    return engine.AddModule<RenderModule>(RenderModule::Mode::OFFSCREEN, options);
+}
+
+void SubmitBoxes(benchmark::State& state, bool textured) {
+    Engine engine;
+    RenderModule* render = AddOffscreenRender(engine);
     BuildBoxes(10, textured);
     engine.RunFrame(1.0 / 60.0);  // uploads meshes and textures
     if (!render->Ready()) {
@@ -94,13 +99,8 @@ BENCHMARK(BM_SubmitBoxesTenColours)->UseManualTime()->Unit(benchmark::kMilliseco
 
 // 1,000 world-space labels of 22 characters in one font, as lyrics and scores are drawn.
 void BM_SubmitTextLabels1000(benchmark::State& state) {
-    setenv("mesa_glthread", "true", 0);
-    Log::SetEcho(false, false);
-    Screen::SetSize(750, 1334);
     Engine engine;
-    RenderModule::Options options;
-    options.everyFrame = true;
-    auto* render = engine.AddModule<RenderModule>(RenderModule::Mode::OFFSCREEN, options);
+    RenderModule* render = AddOffscreenRender(engine);
     GameObject* cam = GameObject::Create("Camera");
     cam->tag = "MainCamera";
     cam->AddComponent<Camera>();

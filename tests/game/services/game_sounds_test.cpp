@@ -11,40 +11,23 @@
 #include "game/games/lap_racing/boost_tile.h"
 #include "game/games/rising_letters/letter_node.h"
 #include "game/services/sfx_manager.h"
-#include "tests/game/core/game_fixture.h"
+#include "tests/game/services/sfx_fixture.h"
 
 namespace {
 
-constexpr float kCentre = 0.70710678f;  // a centred source's gain per channel
-
-AudioClip Constant(float value, const char* name) {
-    return AudioClip::Create(name, std::vector<float>(100, value), 1, 48000);
-}
+using sfx_test::Constant;
+using sfx_test::kCentre;
 
 // Each effect a level of its own, so what is heard names what was played.
-class GameSoundsTest : public GameTest {
+class GameSoundsTest : public SfxFixture {
   protected:
-    GameSoundsTest() : audio(engine.AddModule<AudioModule>(AudioBackend::VIRTUAL)) {
+    GameSoundsTest() {
         engine.AddModule<PhysicsModule>();
         sounds->audioNames = {"Accept", "Action", "Side", "Click"};
         sounds->audioClips = {Constant(0.25f, "accept"), Constant(0.1f, "action"),
                               Constant(0.05f, "side"), Constant(0.02f, "click")};
-        GameObject* o = GameObject::Create("SFX");
-        o->SetActive(false);
-        auto* normal = o->AddComponent<AudioSource>();
-        auto* soft = o->AddComponent<AudioSource>();
-        normal->playOnAwake = soft->playOnAwake = false;
-        soft->volume = 0.5f;
-        auto* m = o->AddComponent<SFXManager>();
-        m->source = normal;
-        m->lowSource = soft;
-        m->soundSet = sounds.get();
-        o->SetActive(true);
+        MakeManager();
     }
-    float Heard() const { return audio->lastMix()[0]; }
-
-    AudioModule* audio;
-    std::unique_ptr<SoundSet> sounds = std::make_unique<SoundSet>();
 };
 
 TEST_F(GameSoundsTest, EachGameEventPlaysItsOwnEffect) {

@@ -7,45 +7,18 @@
 #include "engine/platform/settings_store.h"
 #include "game/services/sfx_manager.h"
 #include "game/services/sound_handler.h"
-#include "tests/game/core/game_fixture.h"
+#include "tests/game/services/sfx_fixture.h"
 
-namespace {
+using sfx_test::Constant;
+using sfx_test::kCentre;
 
-constexpr float kCentre = 0.70710678f;  // a centred source's gain per channel
-
-AudioClip Constant(float value, const char* name) {
-    return AudioClip::Create(name, std::vector<float>(100, value), 1, 48000);
-}
-
-}  // namespace
-
-class SfxTest : public GameTest {
+class SfxTest : public SfxFixture {
   protected:
-    SfxTest() : audio(engine.AddModule<AudioModule>(AudioBackend::VIRTUAL)) {
+    SfxTest() {
         sounds->audioNames = {"Accept", "Action", "Side", "opaling"};
         sounds->audioClips = {Constant(0.25f, "accept"), Constant(0.1f, "action"),
                               Constant(0.05f, "side"), Constant(0.2f, "opaling")};
     }
-    /// An object with the manager and its two sources (the soft one at half volume).
-    SFXManager* MakeManager(const char* name = "SFX") {
-        GameObject* o = GameObject::Create(name);
-        o->SetActive(false);
-        auto* normal = o->AddComponent<AudioSource>();
-        auto* soft = o->AddComponent<AudioSource>();
-        normal->playOnAwake = soft->playOnAwake = false;
-        soft->volume = 0.5f;
-        auto* m = o->AddComponent<SFXManager>();
-        m->source = normal;
-        m->lowSource = soft;
-        m->soundSet = sounds.get();
-        o->SetActive(true);
-        return m;
-    }
-    /// The left channel of the first sample of the latest frame's mix.
-    float Heard() const { return audio->lastMix()[0]; }
-
-    AudioModule* audio;
-    std::unique_ptr<SoundSet> sounds = std::make_unique<SoundSet>();
 };
 
 TEST_F(SfxTest, PlaysNamedClipsOneShotAndOverlapping) {
