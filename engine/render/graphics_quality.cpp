@@ -27,8 +27,9 @@ constexpr std::array<Rung, 6> kLadder{{
 constexpr int kFirstLow = 2;
 constexpr int kLast = int(kLadder.size()) - 1;
 
-// Over budget: the window's median is over it, or a third of its frames are well over it (the
-// frames a player sees as stutter). Room: nearly every frame, costed as the step above would
+// Over budget: the window's median is over it, or a fifth of its frames are well over it (the
+// frames a player sees as stutter: a page missing every fourth refresh runs at 48 frames a
+// second with a median frame on time). Room: nearly every frame, costed as the step above would
 // cost it, fits in 90 % of the budget.
 constexpr double kOverFactor = 1.0;
 constexpr double kStutterFactor = 1.35;
@@ -156,20 +157,22 @@ bool QualityGovernor::AddFrame(double ms) {
     window_.push_back(ms);
     if (int(window_.size()) < kWindowFrames) return false;
     const double median = Percentile(window_, 0.5);
-    const double twoThirds = Percentile(window_, 0.67);
+    const double fifthWorst = Percentile(window_, 0.8);
     const double high = Percentile(window_, 0.95);
     window_.clear();
     ++windowsJudged_;
-    // A step down that left the frames as dear as before (the time goes elsewhere: the CPU, a
-    // busy machine) is taken back, and that step is not taken again for a while.
-    if (checkWindows_ > 0 && --checkWindows_ == 0 && median > costBeforeDown_ * kHelpedFactor) {
+    // A step down that left the frames as dear as before, the median and the late fifth alike
+    // (the time goes elsewhere: the CPU, a busy machine), is taken back, and that step is not
+    // taken again for a while.
+    if (checkWindows_ > 0 && --checkWindows_ == 0 && median > costBeforeDown_ * kHelpedFactor &&
+        fifthWorst > lateBeforeDown_ * kHelpedFactor) {
         const int from = step_ - 1;
         downHold_[size_t(from)] = std::min(kMaxDownHold, downHold_[size_t(from)] * 2);
         downBlockedUntil_[size_t(from)] = windowsJudged_ + downHold_[size_t(from)];
         Step(from);
         return true;
     }
-    const bool over = median > kBudgetMs * kOverFactor || twoThirds > kBudgetMs * kStutterFactor;
+    const bool over = median > kBudgetMs * kOverFactor || fifthWorst > kBudgetMs * kStutterFactor;
     const double above = step_ > 0 ? Cost(step_ - 1) / Cost(step_) : 1;
     const bool room = high * above < kBudgetMs * kRoomFactor;
     overWindows_ = over ? overWindows_ + 1 : 0;
@@ -177,6 +180,7 @@ bool QualityGovernor::AddFrame(double ms) {
     if (overWindows_ >= kDownWindows && step_ < lowest_ &&
         windowsJudged_ >= downBlockedUntil_[size_t(step_)]) {
         costBeforeDown_ = median;
+        lateBeforeDown_ = fifthWorst;
         Step(step_ + 1);
         checkWindows_ = kCheckWindows;
         return true;

@@ -81,6 +81,7 @@ class QualityGovernor {
     std::vector<int> downBlockedUntil_;
     int checkWindows_ = 0;
     double costBeforeDown_ = 0;
+    double lateBeforeDown_ = 0;
     /// Indexed by `GraphicsLevel`.
     std::array<double, 4> pixels_{1, 1, 1, 1};
 };

@@ -84,6 +84,15 @@ TEST(QualityGovernorTest, LowMovesOnlyItsRenderScale) {
     EXPECT_EQ(g.quality(), (RenderQuality{0, 1}));
 }
 
+// Every fourth frame missing the refresh at High (48 frames a second, the median frame on
+// time) is stutter a player sees: it steps down, and the step that ends the stutter is kept.
+TEST(QualityGovernorTest, EveryFourthFrameLateIsOverBudget) {
+    QualityGovernor g(GraphicsLevel::AUTO, false);
+    for (int i = 0; i < 8 * QualityGovernor::kWindowFrames; ++i)
+        g.AddFrame(g.levelInUse() == GraphicsLevel::HIGH && i % 4 == 3 ? 33.3 : 10);
+    EXPECT_EQ(g.levelInUse(), GraphicsLevel::MEDIUM);
+}
+
 // A browser's canvas at a pixel ratio of 3 draws Medium at 1.5 and High at 3 pixels a CSS pixel
 // against Low's 1: room at Low for Medium's multisampling alone is no room for its pixels.
 TEST(QualityGovernorTest, AStepUpCountsTheLevelsOwnPixels) {
