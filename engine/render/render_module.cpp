@@ -200,14 +200,12 @@ void RenderModule::Present() {
     const auto swapEnd = Clock::now();
     if (context_->vsync()) {
         // The swap waits for the display: the frame's cost is its work before the swap, or
-        // the whole interval when it came later than the display's refresh. A browser paces
-        // its frames by the work of its GPU process, which the work here does not hold: a
-        // steady 20 ms there is a page at 50 frames a second, not a frame on time.
+        // the whole interval when it missed the display's refresh.
         const double interval = lastFrameBegin_.time_since_epoch().count()
                                     ? Ms(frameBegin_ - lastFrameBegin_).count()
                                     : 0;
         const double work = Ms(swapBegin - frameBegin_).count();
-        const double cost = interval > QualityGovernor::kBudgetMs * 1.1 ? interval : work;
+        const double cost = interval > QualityGovernor::kBudgetMs * 1.25 ? interval : work;
         NoteFrameCost(cost);
         LogSlowFrame(cost, swapBegin, swapEnd);
         return;
