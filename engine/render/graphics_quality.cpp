@@ -38,8 +38,16 @@ constexpr double kRoomFactor = 0.9;
 constexpr int kDownWindows = 2;
 constexpr int kFirstUpWait = 6;
 constexpr int kMaxUpWait = 480;  // four minutes
-// A step up taken back within this many windows doubles the wait before the next try.
+// A step up taken back within this many windows doubles the wait before the next try. One
+// whose frames cost this many budgets at the median is not tried again: a browser's frame cost
+// leaves out its rasterising, so its steps up look cheap, and one at a third of the frame rate
+// was a try every player sees.
 constexpr int kFailedUpWindows = 20;
+constexpr double kFarOverFactor = 1.5;
+constexpr int kNever = 1 << 30;
+// A judgement window ends at its frames, or early when its frames add up to this many budgets
+// (half a second): slow frames are judged as soon as fast ones.
+constexpr int kMinWindowFrames = 10;
 // A step down is judged after this many windows: it has helped when the median frame costs at
 // most this share of what it did before. One that did not is barred for a minute, then two, ...
 constexpr int kCheckWindows = 2;
@@ -141,10 +149,14 @@ GraphicsLevel QualityGovernor::levelInUse() const {
     return kLadder[size_t(step_)].level;
 }
 
-void QualityGovernor::Step(int to) {
+void QualityGovernor::Step(int to, double median) {
     // A step up that did not hold: wait longer before trying that step again.
-    if (to > step_ && windowsJudged_ - enteredAt_[size_t(step_)] <= kFailedUpWindows)
-        upWait_[size_t(step_)] = std::min(kMaxUpWait, upWait_[size_t(step_)] * 2);
+    if (to > step_ && windowsJudged_ - enteredAt_[size_t(step_)] <= kFailedUpWindows) {
+        int& wait = upWait_[size_t(step_)];
+        wait = enteredUp_ && median >= kBudgetMs * kFarOverFactor ? kNever
+                                                                  : std::min(kMaxUpWait, wait * 2);
+    }
+    enteredUp_ = to < step_;
     step_ = to;
     enteredAt_[size_t(step_)] = windowsJudged_;
     overWindows_ = roomWindows_ = 0;
@@ -155,7 +167,12 @@ void QualityGovernor::Step(int to) {
 bool QualityGovernor::AddFrame(double ms) {
     if (lowest_ == highest_) return false;
     window_.push_back(ms);
-    if (int(window_.size()) < kWindowFrames) return false;
+    windowMs_ += ms;
+    const int frames = int(window_.size());
+    if (frames < kWindowFrames &&
+        (frames < kMinWindowFrames || windowMs_ < kBudgetMs * kWindowFrames))
+        return false;
+    windowMs_ = 0;
     const double median = Percentile(window_, 0.5);
     const double fifthWorst = Percentile(window_, 0.8);
     const double high = Percentile(window_, 0.95);
@@ -169,7 +186,7 @@ bool QualityGovernor::AddFrame(double ms) {
         const int from = step_ - 1;
         downHold_[size_t(from)] = std::min(kMaxDownHold, downHold_[size_t(from)] * 2);
         downBlockedUntil_[size_t(from)] = windowsJudged_ + downHold_[size_t(from)];
-        Step(from);
+        Step(from, median);
         return true;
     }
     const bool over = median > kBudgetMs * kOverFactor || fifthWorst > kBudgetMs * kStutterFactor;
@@ -181,12 +198,13 @@ bool QualityGovernor::AddFrame(double ms) {
         windowsJudged_ >= downBlockedUntil_[size_t(step_)]) {
         costBeforeDown_ = median;
         lateBeforeDown_ = fifthWorst;
-        Step(step_ + 1);
+        Step(step_ + 1, median);
         checkWindows_ = kCheckWindows;
         return true;
     }
-    if (step_ > highest_ && roomWindows_ >= upWait_[size_t(step_ - 1)]) {
-        Step(step_ - 1);
+    if (step_ > highest_ && roomWindows_ >= upWait_[size_t(step_ - 1)] &&
+        upWait_[size_t(step_ - 1)] < kNever) {
+        Step(step_ - 1, median);
         return true;
     }
     return false;

@@ -32,8 +32,9 @@ bool IsSoftwareRenderer(std::string_view renderer);
 /// High (4x) through Medium (2x) to Low at full and then lower render scales; a level keeps to
 /// its own steps, Auto to all of them. It steps down while frames stay over budget and up when
 /// they leave plenty of room; a step up that has to be taken back is tried again only after
-/// twice the wait, so two steps never flicker. A step down that does not make the frames
-/// cheaper (they are dear for another reason) is taken back and barred for a while.
+/// twice the wait, so two steps never flicker, and one far over budget is not tried again. A step
+/// down that does not make the frames cheaper (they are dear for another reason) is taken back and
+/// barred for a while.
 class QualityGovernor {
   public:
     /// `software`: the renderer is a software rasteriser, where Auto starts at Low.
@@ -58,19 +59,22 @@ class QualityGovernor {
     int changes() const { return changes_; }
 
     static constexpr double kBudgetMs = 1000.0 / 60.0;
-    /// Frames in one judgement of the recent costs.
+    /// Frames in one judgement of the recent costs (fewer when they are slow: half a second).
     static constexpr int kWindowFrames = 30;
 
   private:
-    void Step(int to);
+    /// `median`: the frame cost of the window that made the step.
+    void Step(int to, double median);
     /// A step's cost against Low at full resolution, its level's pixels included.
     double Cost(int step) const;
 
     GraphicsLevel level_;
     int lowest_ = 0, highest_ = 0;  // the steps this level may use, highest first
     int step_ = 0;
+    bool enteredUp_ = false;  // the current step was reached by a step up
     int changes_ = 0;
     std::vector<double> window_;
+    double windowMs_ = 0;
     int windowsJudged_ = 0;
     int overWindows_ = 0, roomWindows_ = 0;
     /// Per step: windows of room needed before stepping up to it, and when it was last entered.

@@ -65,8 +65,11 @@ TEST(QualityGovernorTest, AutoStartsByTheRendererAndStepsDownWhileFramesStayOver
     EXPECT_EQ(QualityGovernor(GraphicsLevel::AUTO, false).levelInUse(), GraphicsLevel::HIGH);
     QualityGovernor g(GraphicsLevel::AUTO, true);
     EXPECT_EQ(g.quality(), (RenderQuality{0, 1}));
-    // A single slow window (a scene load) is no reason to step.
-    EXPECT_EQ(Feed(g, kSlow, 1) + Feed(g, kFast / 2, 1), 0);
+    // Half a second of slow frames (a scene load), one window, is no reason to step.
+    int steps = 0;
+    for (int i = 0; i < 17; ++i)
+        steps += g.AddFrame(kSlow) ? 1 : 0;
+    EXPECT_EQ(steps + Feed(g, kFast / 2, 1), 0);
     // 28 ms of pixels: 0.7 of the resolution (half the pixels) fits, and there it stays.
     FeedCosts(g, 28, 40);
     EXPECT_EQ(g.quality(), (RenderQuality{0, 0.7f}));
@@ -125,10 +128,11 @@ TEST(QualityGovernorTest, AStepDownThatDoesNotHelpIsTakenBack) {
 // up to a try every four minutes, so over ten minutes the quality changes only a few times.
 TEST(QualityGovernorTest, AStepUpThatFailsIsTriedAgainEverMoreRarely) {
     QualityGovernor g(GraphicsLevel::AUTO, false);
-    const double fitsMedium = 9;  // room at Medium for High, but High is over budget
+    const double fitsMedium = 9;  // room at Medium for High, but High is a little over budget
+    const double justOver = 20;
     std::vector<int> upsAt;
     for (int window = 0; window < 1200; ++window) {
-        const double ms = g.levelInUse() == GraphicsLevel::HIGH ? kSlow : fitsMedium;
+        const double ms = g.levelInUse() == GraphicsLevel::HIGH ? justOver : fitsMedium;
         const GraphicsLevel before = g.levelInUse();
         Feed(g, ms, 1);
         if (g.levelInUse() == GraphicsLevel::HIGH && before != GraphicsLevel::HIGH)
@@ -139,6 +143,22 @@ TEST(QualityGovernorTest, AStepUpThatFailsIsTriedAgainEverMoreRarely) {
     for (size_t i = 2; i < upsAt.size(); ++i)
         EXPECT_GE(upsAt[i] - upsAt[i - 1], upsAt[i - 1] - upsAt[i - 2]);
     EXPECT_NE(g.levelInUse(), GraphicsLevel::LOW);
+}
+
+// A browser's frames leave its rasterising out: Medium looks nearly free, so High looks cheap,
+// and there the page runs at 22 frames a second. It is taken back within about a second and
+// not tried again.
+TEST(QualityGovernorTest, AStepUpFarOverBudgetIsTakenBackQuicklyAndNotTriedAgain) {
+    QualityGovernor g(GraphicsLevel::AUTO, true);
+    int framesAtHigh = 0;
+    for (int frame = 0; frame < 60 * 600; ++frame) {
+        const bool high = g.levelInUse() == GraphicsLevel::HIGH;
+        framesAtHigh += high ? 1 : 0;
+        g.AddFrame(high ? 45 : 0.5);
+    }
+    EXPECT_EQ(g.levelInUse(), GraphicsLevel::MEDIUM);
+    EXPECT_EQ(g.changes(), 3);  // up to Medium, up to High, back down
+    EXPECT_LE(framesAtHigh, 25);
 }
 
 }  // namespace
