@@ -842,9 +842,10 @@ void GlRenderer::AppendBatched(const Item& it, const Matrix4x4& viewProjection) 
         inv[c] = 1.0f / std::max(1e-12f, m[c][0] * m[c][0] + m[c][1] * m[c][1] + m[c][2] * m[c][2]);
     batchVertices_.resize(batchVertices_.size() + count);
     BatchVertex* out = batchVertices_.data() + base;
+    const size_t uvs = std::min(count, mesh.uv.size());
     for (size_t v = 0; v < count; ++v, ++out) {
         const Vector3 p = mesh.vertices[v];
-        const Vector2 uv = v < mesh.uv.size() ? mesh.uv[v] : Vector2::zero();
+        const Vector2 uv = v < uvs ? mesh.uv[v] : Vector2::zero();
         out->position[0] = m[0][0] * p.x + m[1][0] * p.y + m[2][0] * p.z + m[3][0];
         out->position[1] = m[0][1] * p.x + m[1][1] * p.y + m[2][1] * p.z + m[3][1];
         out->position[2] = m[0][2] * p.x + m[1][2] * p.y + m[2][2] * p.z + m[3][2];
@@ -890,11 +891,20 @@ void GlRenderer::AppendBatched(const Item& it, const Matrix4x4& viewProjection) 
                           p[2] * (q[0] * r[1] - q[1] * r[0]);
         return det >= 0;
     };
+    // Written in place and trimmed after: a label's thousands of indices one insert each cost
+    // more than its vertices.
+    const size_t first = batchIndices_.size();
+    batchIndices_.resize(first + mesh.triangles.size() / 3 * 3);
+    uint32_t* index = batchIndices_.data() + first;
     for (size_t t = 0; t + 2 < mesh.triangles.size(); t += 3) {
         const uint32_t a = mesh.triangles[t], b = mesh.triangles[t + 1], c = mesh.triangles[t + 2];
-        if (a < count && b < count && c < count && facesCamera(a, b, c))
-            batchIndices_.insert(batchIndices_.end(), {base + a, base + b, base + c});
+        if (a >= count || b >= count || c >= count || !facesCamera(a, b, c)) continue;
+        index[0] = base + a;
+        index[1] = base + b;
+        index[2] = base + c;
+        index += 3;
     }
+    batchIndices_.resize(size_t(index - batchIndices_.data()));
 }
 
 void GlRenderer::DrawBatchRun(const BatchRun& run, RenderStats& stats) {
