@@ -153,8 +153,8 @@ void QualityGovernor::Step(int to, double median) {
     // A step up that did not hold: wait longer before trying that step again.
     if (to > step_ && windowsJudged_ - enteredAt_[size_t(step_)] <= kFailedUpWindows) {
         int& wait = upWait_[size_t(step_)];
-        wait = enteredUp_ && median >= kBudgetMs * kFarOverFactor ? kNever
-                                                                  : std::min(kMaxUpWait, wait * 2);
+        const bool far = enteredUp_ && median >= kBudgetMs * kFarOverFactor;
+        wait = far || wait == kNever ? kNever : std::min(kMaxUpWait, wait * 2);
     }
     enteredUp_ = to < step_;
     step_ = to;
