@@ -28,10 +28,13 @@ class SongDropReceiver : public Component {
 
   private:
     void Take(const std::string& path);
-    void Done(const PlayerSongs::AddResult& r);
+    void Done(const std::string& path, const PlayerSongs::AddResult& r);
 
     std::deque<std::string> queue_;
     std::optional<PlayerSongs::Adding> adding_;
+    // The add in hand: when it began, its frames and the time its steps took.
+    double addStart_ = 0, addWork_ = 0;
+    int addFrames_ = 0;
     bool added_ = false;
 };
 
