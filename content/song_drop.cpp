@@ -15,6 +15,7 @@
 #include "engine/input/input.h"
 #include "engine/platform/files.h"
 #include "engine/ui/text.h"
+#include "game/core/menu_controller.h"
 
 namespace content {
 namespace {
@@ -45,6 +46,12 @@ double Now() {
 
 bool OnHome() {
     return SceneManager::GetActiveScene().name == "Home";
+}
+
+bool OnSongsPanel() {
+    GameObject* menu = OnHome() ? GameObject::Find("Menu") : nullptr;
+    auto* controller = menu ? menu->GetComponent<MenuController>() : nullptr;
+    return controller && controller->currentPanel == home_panel::kSongs;
 }
 
 // The screens without a game on them: the title screen (the first, where the files put in
@@ -125,7 +132,7 @@ void SongDropReceiver::Update() {
         return;
     }
     const double stepStart = Now();
-    const bool done = adding_->Step(kSecondsAFrame);
+    const bool done = adding_->Step(OnSongsPanel() ? kSecondsAFrameOnSongs : kSecondsAFrame);
     addWork_ += Now() - stepStart;
     ++addFrames_;
     if (!done) {

@@ -23,6 +23,9 @@ class SongDropReceiver : public Component {
   public:
     /// The work an add may take a frame: the rest of the frame's 16.7 ms is the game's.
     static constexpr double kSecondsAFrame = 0.004;
+    /// On the Songs panel, where the player waits for the song to be listed and the frame
+    /// draws little else, the add takes more of it.
+    static constexpr double kSecondsAFrameOnSongs = 0.010;
 
     void Update() override;
 
