@@ -22,6 +22,11 @@ namespace {
 /// mark; Play and Hard start the game picked last with that song.
 void SongRow(GameObject* panel, int i, const SongInfo* song, MenuController* menu) {
     const bool random = song == nullptr;
+    // A player's song's row makes room for its Edit button (`AddPlayerSongControls`).
+    const bool player = !random && size_t(i) >= library::BuiltInSongCount();
+    const float buttonWidth = player ? player_row::kButtonWidth : 116;
+    const float playX = player ? player_row::kPlayX : -196,
+                hardX = player ? player_row::kHardX : -70;
     const float y = 0.68f - 0.118f * float(i);
     GameObject* row = look::Box(panel, random ? "Random Row" : fmt::format("Song {}", i + 1),
                                 {0.5f, y}, {670, 128});
@@ -40,10 +45,10 @@ void SongRow(GameObject* panel, int i, const SongInfo* song, MenuController* men
                        : fmt::format("{} beats a minute", static_cast<int>(song->tempo)),
                 22, look::kInkSoft, TextAnchor::MIDDLE_LEFT)
         ->wrap = false;
-    Button* rowPlay = look::MakeButton(row, "Play Button", "Play", {1, 0.5f}, {116, 72}, {-196, 0},
-                                       look::kPrimary, 28);
-    Button* rowHard = look::MakeButton(row, "Hard Button", "Hard", {1, 0.5f}, {116, 72}, {-70, 0},
-                                       look::kSecondary, 28, look::kInkDark);
+    Button* rowPlay = look::MakeButton(row, "Play Button", "Play", {1, 0.5f}, {buttonWidth, 72},
+                                       {playX, 0}, look::kPrimary, 28);
+    Button* rowHard = look::MakeButton(row, "Hard Button", "Hard", {1, 0.5f}, {buttonWidth, 72},
+                                       {hardX, 0}, look::kSecondary, 28, look::kInkDark);
     rowPlay->onClick.AddListener(
         menu, static_cast<void (MenuController::*)(int)>(&MenuController::StartGame), i);
     rowHard->onClick.AddListener(

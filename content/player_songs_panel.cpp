@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <utility>
+
 #include "content/home_panels.h"
 #include "content/library.h"
 #include "content/look.h"
@@ -45,6 +48,59 @@ constexpr float kLowestRowY = 0.2f;  // above the Back button
 // A grid that holds at least this share of the tracked beats is steady.
 constexpr double kSteadyFit = 0.8;
 
+// A row's width and where its title starts (Home's song rows).
+constexpr float kRowWidth = 670, kTitleStart = 112;
+
+constexpr const char* kSheetName = "Song Sheet";
+// Over Home's panels, under the bar of a song being added.
+constexpr int kSheetSortingOrder = 40;
+
+// The song whose sheet the next Home opens with: one just re-timed from its sheet.
+std::string reopenSheet;
+
+const PlayerSongs::Song* FindSong(const std::vector<PlayerSongs::Song>& songs,
+                                  const std::string& id) {
+    for (const PlayerSongs::Song& s : songs)
+        if (s.id == id) return &s;
+    return nullptr;
+}
+
+// The tempo line of a song: "~" after it when the grid holds fewer of the beats (a live
+// recording).
+std::string TempoLine(const PlayerSongs::Song& s) {
+    return fmt::format("{:.0f}/min{}", s.tempo(), s.beat.fit < kSteadyFit ? "~" : "");
+}
+
+// A title from a file's tags can be long: on one line, smaller down to `minSize`, then cut
+// short with an ellipsis.
+void FitOneLine(Text* label, float width, int minSize) {
+    label->wrap = false;
+    const auto wide = [&] {
+        const TextBlock& b = label->Layout(width);
+        return !b.lineWidths.empty() &&
+               *std::max_element(b.lineWidths.begin(), b.lineWidths.end()) > width;
+    };
+    while (wide() && label->fontSize > minSize)
+        label->fontSize -= 2;
+    if (!wide()) return;
+    std::string text = label->text;
+    while (!text.empty() && wide()) {
+        // Back by one UTF-8 character.
+        do
+            text.pop_back();
+        while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80);
+        if (!text.empty()) text.pop_back();
+        label->text = text + "\xE2\x80\xA6";
+    }
+}
+
+// Home built again to show a changed tempo, with the song's sheet open again.
+void RebuildWithSheet(const std::string& id) {
+    reopenSheet = id;
+    library::ReloadPlayerSongs();
+    RebuildHome();
+}
+
 // How many of the files the browser's storage refused the Songs panel has told of, over the
 // run (the panel is built again with Home).
 size_t notKeptTold = 0;
@@ -82,14 +138,12 @@ void FitSongRows(Transform* panel, int rows) {
 
 void PlayerSongTempo::Double() {
     if (PlayerSongs::ScaleTempo(id, 2)) Log::Info("Songs: the tempo of song {} doubled", id);
-    library::ReloadPlayerSongs();
-    RebuildHome();
+    RebuildWithSheet(id);
 }
 
 void PlayerSongTempo::Halve() {
     if (PlayerSongs::ScaleTempo(id, 0.5)) Log::Info("Songs: the tempo of song {} halved", id);
-    library::ReloadPlayerSongs();
-    RebuildHome();
+    RebuildWithSheet(id);
 }
 
 void PlayerSongTapper::Press() {
@@ -151,8 +205,78 @@ void PlayerSongTapper::Update() {
     }
     Log::Info("Songs: tapped {:.1f} beats a minute for song {}", r.bpm, id);
     End(fmt::format("{:.0f}/min", r.bpm));
-    library::ReloadPlayerSongs();
-    RebuildHome();
+    RebuildWithSheet(id);
+}
+
+namespace {
+
+void CloseSheet() {
+    if (GameObject* sheet = GameObject::Find(kSheetName)) Destroy(sheet);
+}
+
+void OpenSheet(const std::string& id) {
+    CloseSheet();
+    const std::vector<PlayerSongs::Song> songs = PlayerSongs::List();
+    const PlayerSongs::Song* song = FindSong(songs, id);
+    if (!song) return;
+    GameObject* root = look::UiRoot(kSheetName, kSheetSortingOrder);
+    // The shade takes the presses meant for the rows under it.
+    look::Fill(look::Node(root, "Shade", {0, 0}, {1, 1}), look::kShade, true);
+    GameObject* card = look::Box(root, "Card", {0.5f, 0.5f}, {670, 780});
+    look::Card(card, {670, 780}, 36, look::kCard, true);
+    FitOneLine(look::Label(look::Box(card, "Title", {0.5f, 0.5f}, {610, 56}, {0, 335}), song->title,
+                           34, look::kInk),
+               610, 24);
+    Text* readout = look::Label(look::Box(card, "Tempo", {0.5f, 0.5f}, {610, 44}, {0, 280}),
+                                TempoLine(*song), 28, look::kInkSoft);
+
+    // Wide enough to tap on for eight bars without looking.
+    Button* tap = look::MakeButton(card, "Tap Button", "Tap the beat", {0.5f, 0.5f}, {600, 190},
+                                   {0, 140}, look::kPrimary, 40);
+    look::Label(look::Box(card, "Tap Hint", {0.5f, 0.5f}, {610, 60}, {0, 10}),
+                "Tap once to start the song, then on every beat for eight bars, the first on a "
+                "bar's first beat",
+                20, look::kInkSoft);
+    Button* halve = look::MakeButton(card, "Halve Button", "\xC2\xBD tempo", {0.5f, 0.5f},
+                                     {290, 100}, {-155, -85}, look::kCardLight, 30);
+    Button* twice = look::MakeButton(card, "Double Button",
+                                     "\xC3\x97"
+                                     "2 tempo",
+                                     {0.5f, 0.5f}, {290, 100}, {155, -85}, look::kCardLight, 30);
+    // Narrower than Done and kept apart from it, so that a tap meant for Done removes nothing.
+    Button* remove = look::MakeButton(card, "Remove Button", "Remove the song", {0.5f, 0.5f},
+                                      {440, 100}, {0, -205}, look::kWarning, 30);
+    Button* done = look::MakeButton(card, "Done Button", "Done", {0.5f, 0.5f}, {600, 100},
+                                    {0, -330}, look::kNeutral, 30);
+
+    auto* preview = root->AddComponent<AudioSource>();
+    preview->playOnAwake = false;
+    auto* tapper = root->AddComponent<PlayerSongTapper>();
+    tapper->id = id;
+    tapper->preview = preview;
+    tapper->readout = readout;
+    tapper->button = tap->gameObject()->GetComponent<RectTransform>();
+    tap->onClick.AddListener(tapper, &PlayerSongTapper::Press);
+    auto* tempo = root->AddComponent<PlayerSongTempo>();
+    tempo->id = id;
+    halve->onClick.AddListener(tempo, &PlayerSongTempo::Halve);
+    twice->onClick.AddListener(tempo, &PlayerSongTempo::Double);
+    auto* remover = root->AddComponent<PlayerSongRemover>();
+    remover->id = id;
+    remove->onClick.AddListener(remover, &PlayerSongRemover::Remove);
+    auto* closer = root->AddComponent<PlayerSongSheet>();
+    closer->id = id;
+    done->onClick.AddListener(closer, &PlayerSongSheet::Close);
+}
+
+}  // namespace
+
+void PlayerSongSheet::Open() {
+    OpenSheet(id);
+}
+
+void PlayerSongSheet::Close() {
+    CloseSheet();
 }
 
 void SongAdder::Open() {
@@ -182,49 +306,28 @@ void SongAdder::Update() {
 void AddPlayerSongControls(GameObject* songsPanel) {
     Transform* panel = songsPanel->transform();
     const size_t count = library::Songs().size();
+    const std::vector<PlayerSongs::Song> songs = PlayerSongs::List();
     for (size_t i = library::BuiltInSongCount(); i < count; ++i) {
         Transform* row = panel->Find(fmt::format("Song {}", i + 1));
         if (!row) continue;
-        // The tempo line ends before the row's small buttons: halve, double, remove.
+        // The title and tempo line end before the row's Edit button.
         const std::string& id = library::SongId(i);
-        if (Transform* detail = row->Find("Detail")) {
-            if (auto* rect = detail->gameObject()->GetComponent<RectTransform>())
-                rect->SetOffsetMax({-486, rect->offsetMax().y});
-            if (auto* text = detail->gameObject()->GetComponent<Text>()) {
-                text->fontSize = 16;
-                for (const PlayerSongs::Song& s : PlayerSongs::List())
-                    if (s.id == id)
-                        // A grid that holds fewer of the beats (a live recording) says so.
-                        text->text = fmt::format("{:.0f}/min{}", s.tempo(),
-                                                 s.beat.fit < kSteadyFit ? "~" : "");
-            }
-        }
-        Button* halve = look::MakeButton(row->gameObject(), "Halve Button", "\xC2\xBD", {1, 0},
-                                         {44, 40}, {-414, 32}, look::kCardLight, 22);
-        Button* twice = look::MakeButton(row->gameObject(), "Double Button",
-                                         "\xC3\x97"
-                                         "2",
-                                         {1, 0}, {44, 40}, {-366, 32}, look::kCardLight, 20);
-        Button* remove = look::MakeButton(row->gameObject(), "Remove Button", "Remove", {1, 0},
-                                          {76, 40}, {-304, 32}, look::kCardLight, 16);
-        auto* remover = row->gameObject()->AddComponent<PlayerSongRemover>();
-        remover->id = id;
-        remove->onClick.AddListener(remover, &PlayerSongRemover::Remove);
-        Button* tap = look::MakeButton(row->gameObject(), "Tap Button", "Tap", {1, 0}, {44, 40},
-                                       {-462, 32}, look::kCardLight, 16);
-        auto* preview = row->gameObject()->AddComponent<AudioSource>();
-        preview->playOnAwake = false;
-        auto* tapper = row->gameObject()->AddComponent<PlayerSongTapper>();
-        tapper->id = id;
-        tapper->preview = preview;
-        tapper->button = tap->gameObject()->GetComponent<RectTransform>();
+        for (const char* line : {"Name", "Detail"})
+            if (Transform* t = row->Find(line))
+                if (auto* rect = t->gameObject()->GetComponent<RectTransform>())
+                    rect->SetOffsetMax({-player_row::kTitleEnd, rect->offsetMax().y});
+        if (Transform* name = row->Find("Name"))
+            if (auto* text = name->gameObject()->GetComponent<Text>())
+                FitOneLine(text, kRowWidth - kTitleStart - player_row::kTitleEnd, 24);
         if (Transform* detail = row->Find("Detail"))
-            tapper->readout = detail->gameObject()->GetComponent<Text>();
-        tap->onClick.AddListener(tapper, &PlayerSongTapper::Press);
-        auto* tempo = row->gameObject()->AddComponent<PlayerSongTempo>();
-        tempo->id = id;
-        halve->onClick.AddListener(tempo, &PlayerSongTempo::Halve);
-        twice->onClick.AddListener(tempo, &PlayerSongTempo::Double);
+            if (auto* text = detail->gameObject()->GetComponent<Text>())
+                if (const PlayerSongs::Song* s = FindSong(songs, id)) text->text = TempoLine(*s);
+        Button* edit = look::MakeButton(row->gameObject(), "Edit Button", "Edit", {1, 0.5f},
+                                        {player_row::kButtonWidth, 80}, {player_row::kEditX, 0},
+                                        look::kCardLight, 28);
+        auto* sheet = row->gameObject()->AddComponent<PlayerSongSheet>();
+        sheet->id = id;
+        edit->onClick.AddListener(sheet, &PlayerSongSheet::Open);
     }
     FitSongRows(panel, int(count) + 1);
 
@@ -247,6 +350,8 @@ void AddPlayerSongControls(GameObject* songsPanel) {
             const std::string& refused = PlayerSongs::LastRefusal();
             if (!refused.empty()) text->text = "Not added: " + refused;
         }
+
+    if (!reopenSheet.empty()) OpenSheet(std::exchange(reopenSheet, {}));
 }
 
 }  // namespace content

@@ -52,6 +52,17 @@ class PlayerSongTapper : public Component {
     std::vector<double> taps_;
 };
 
+/// A player's song's own sheet over the Songs panel, opened by its row's Edit button: finger-sized
+/// buttons to tap the beat, halve or double the tempo and remove the song, which the row has no
+/// room for. Built when opened and gone when closed (or when Home is built again, which opens
+/// it again for a song just re-timed, so the player can go on correcting it).
+class PlayerSongSheet : public Component {
+  public:
+    std::string id;
+    void Open();
+    void Close();
+};
+
 /// The Songs panel's way in for a new song. In the browser the panel's "Add a song" button
 /// opens the browser's file picker (`Open`), and the panel's note follows the picked files:
 /// which one the browser is reading, why one was refused, and a song the browser's storage did
@@ -67,9 +78,17 @@ class SongAdder : public Component {
     std::string reading_;
 };
 
+/// A player's song's row on the Songs panel: Edit, Play and Hard, narrower than a built-in
+/// song's two, from its right edge (centres), and where its title ends (from that edge).
+namespace player_row {
+inline constexpr float kButtonWidth = 96;
+inline constexpr float kEditX = -276, kPlayX = -166, kHardX = -60;
+inline constexpr float kTitleEnd = 336;
+}  // namespace player_row
+
 /// The player's songs on Home's Songs panel: each of their rows shows how well the grid fits
-/// and gets buttons to halve or double the tempo and to remove the song; the panel's note says
-/// why the last file was refused; the panel gets its `SongAdder`.
+/// and gets an Edit button for its `PlayerSongSheet`; the panel's note says why the last file
+/// was refused; the panel gets its `SongAdder`.
 void AddPlayerSongControls(GameObject* songsPanel);
 
 }  // namespace content

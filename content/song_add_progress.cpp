@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
 #include <fmt/format.h>
 
@@ -43,12 +42,11 @@ T* Part(GameObject* root, const std::string& path) {
 
 }  // namespace
 
-void ShowSongAddProgress(const std::string& path, double progress, int waiting) {
+void ShowSongAddProgress(const std::string& name, double progress, int waiting) {
     GameObject* root = GameObject::Find(kName);
     if (!root) root = Build();
     const double share = std::clamp(progress, 0.0, 1.0);
     if (Text* label = Part<Text>(root, "Card/Label")) {
-        const std::string name = std::filesystem::path(path).filename().string();
         label->text = fmt::format("Adding {}\xE2\x80\xA6 {}%{}", name, int(std::floor(share * 100)),
                                   waiting > 0 ? fmt::format(" ({} more)", waiting) : "");
     }

@@ -1,5 +1,6 @@
 #include "content/song_drop.h"
 
+#include <chrono>
 #include <filesystem>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "engine/input/input.h"
 #include "engine/platform/files.h"
 #include "engine/ui/text.h"
+#include "game/core/menu_controller.h"
 
 namespace content {
 namespace {
@@ -37,8 +39,19 @@ void CopyLyrics(const std::string& path) {
     Log::Info("Songs: lyrics {} copied; they show from the next start", path);
 }
 
+double Now() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 bool OnHome() {
     return SceneManager::GetActiveScene().name == "Home";
+}
+
+bool OnSongsPanel() {
+    GameObject* menu = OnHome() ? GameObject::Find("Menu") : nullptr;
+    auto* controller = menu ? menu->GetComponent<MenuController>() : nullptr;
+    return controller && controller->currentPanel == home_panel::kSongs;
 }
 
 // The screens without a game on them: the title screen (the first, where the files put in
@@ -47,12 +60,19 @@ bool InMenu() {
     return OnHome() || SceneManager::GetActiveScene().name == "BasicMainMenu";
 }
 
+// The file as the player knows it: the one picked on the page (which wrote it as a WAV
+// somewhere of its own), else the file's name.
+std::string ShownName(const std::string& path) {
+    std::string picked = BrowserSongs::PickedName(path);
+    return picked.empty() ? std::filesystem::path(path).filename().string() : picked;
+}
+
 // The Songs panel's note, while it is open, says what is being added.
-void ShowAdding(const std::string& path) {
+void ShowAdding(const std::string& name) {
     GameObject* panel = GameObject::Find("Songs Panel");
     Transform* note = panel ? panel->transform()->Find("Note") : nullptr;
     if (auto* text = note ? note->gameObject()->GetComponent<Text>() : nullptr)
-        text->text = "Adding " + std::filesystem::path(path).filename().string() + "\xE2\x80\xA6";
+        text->text = "Adding " + name + "\xE2\x80\xA6";
 }
 
 }  // namespace
@@ -70,14 +90,24 @@ void SongDropReceiver::Take(const std::string& path) {
     queue_.push_back(path);
 }
 
-void SongDropReceiver::Done(const PlayerSongs::AddResult& r) {
+void SongDropReceiver::Done(const std::string& path, const PlayerSongs::AddResult& r) {
     if (!r.ok()) {
-        Log::Warning("Songs: {}", r.error);
+        // A refusal names the file the player picked, not the page's copy of it.
+        std::string line = r.error;
+        if (const std::string picked = BrowserSongs::PickedName(path);
+            !picked.empty() && line.starts_with(path))
+            line.replace(0, path.size(), picked);
+        Log::Warning("Songs: {}", line);
+        PlayerSongs::LastRefusal() = line;
     } else if (r.alreadyAdded) {
         Log::Info("Songs: \"{}\" is already among the songs", r.song.title);
     } else {
-        Log::Info("Songs: added \"{}\" ({:.1f} beats a minute, fit {:.2f})", r.song.title,
-                  r.song.beat.bpm, r.song.beat.fit);
+        // How long the add took, for the figures: in all and in its own steps.
+        Log::Info(
+            "Songs: added \"{}\" ({:.1f} beats a minute, fit {:.2f}) in {:.2f} s, {} frames, "
+            "{:.2f} s of work",
+            r.song.title, r.song.beat.bpm, r.song.beat.fit, Now() - addStart_, addFrames_,
+            addWork_);
         added_ = true;
     }
 }
@@ -93,16 +123,23 @@ void SongDropReceiver::Update() {
     if (!adding_) {
         adding_.emplace(queue_.front());
         queue_.pop_front();
+        addStart_ = Now();
+        addWork_ = 0;
+        addFrames_ = 0;
         // This frame shows what is being added; the work starts with the next.
-        ShowAdding(adding_->path());
-        ShowSongAddProgress(adding_->path(), 0, int(queue_.size()));
+        ShowAdding(ShownName(adding_->path()));
+        ShowSongAddProgress(ShownName(adding_->path()), 0, int(queue_.size()));
         return;
     }
-    if (!adding_->Step(kSecondsAFrame)) {
-        ShowSongAddProgress(adding_->path(), adding_->progress(), int(queue_.size()));
+    const double stepStart = Now();
+    const bool done = adding_->Step(OnSongsPanel() ? kSecondsAFrameOnSongs : kSecondsAFrame);
+    addWork_ += Now() - stepStart;
+    ++addFrames_;
+    if (!done) {
+        ShowSongAddProgress(ShownName(adding_->path()), adding_->progress(), int(queue_.size()));
         return;
     }
-    Done(adding_->result());
+    Done(adding_->path(), adding_->result());
     BrowserSongs::Finished(adding_->path());
     adding_.reset();
     if (!queue_.empty()) return;

@@ -23,15 +23,21 @@ class SongDropReceiver : public Component {
   public:
     /// The work an add may take a frame: the rest of the frame's 16.7 ms is the game's.
     static constexpr double kSecondsAFrame = 0.004;
+    /// On the Songs panel, where the player waits for the song to be listed and the frame
+    /// draws little else, the add takes more of it.
+    static constexpr double kSecondsAFrameOnSongs = 0.010;
 
     void Update() override;
 
   private:
     void Take(const std::string& path);
-    void Done(const PlayerSongs::AddResult& r);
+    void Done(const std::string& path, const PlayerSongs::AddResult& r);
 
     std::deque<std::string> queue_;
     std::optional<PlayerSongs::Adding> adding_;
+    // The add in hand: when it began, its frames and the time its steps took.
+    double addStart_ = 0, addWork_ = 0;
+    int addFrames_ = 0;
     bool added_ = false;
 };
 

@@ -4,7 +4,9 @@
 // word circle, a played game's high score survives a reload, a failed copy to the browser's
 // storage logs one line and loses nothing, and two tabs on one storage keep the best of both,
 // a lost graphics context comes back, a phone of pixel ratio 3 gets a capped canvas whose taps
-// land where they are aimed, and the player's own songs come in through the page's file picker.
+// land where they are aimed, and the player's own songs come in through the page's file picker
+// (under the titles in their tags, refused by the names they were picked by, and a 4-minute
+// song's add timed).
 // Screenshots go to SHOT_DIR; the figures (first visit on a slow link, memory at the title,
 // frames a second) are printed at the end.
 'use strict';
@@ -30,11 +32,15 @@ const HOME_WORD_CIRCLE_PLAY = [0.846, 0.174];
 // The hub's Songs button, and on the Songs panel: the Add a song button, the badge and Play
 // button of the row `i` (from 0; a song's badge is plain, the random pick's is yellow).
 const HUB_SONGS = [0.193, 0.75];
+// The title in the tags of the song the picker test picks.
+const PICKED_TITLE = 'Picked Dr\u00fcms \u00dcber';
 const SONGS_ADD = [0.853, 0.91];
 const songRowY = (i) => 1 - (0.68 - 0.118 * i);
 const songRowBadge = (i) => [0.113, songRowY(i)];
 const songRowPlay = (i) => [0.739, songRowY(i)];
-const songRowRemove = (i) => [0.541, 1 - (0.68 - 0.118 * i - 32 / 1334)];
+// A player's song's row opens its sheet with Edit; the sheet's Remove button.
+const songRowEdit = (i) => [(375 + 335 - 276) / 750, songRowY(i)];
+const SHEET_REMOVE = [0.5, 1 - (667 - 205) / 1334];
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 let failures = 0;
@@ -193,6 +199,42 @@ function errorsIn(log) {
   return log.filter((l) => l.type === 'error').map((l) => l.text);
 }
 
+// `wav` with a LIST INFO chunk of a title and an artist after its format chunk, as tagging
+// tools write one.
+function withInfo(wav, title, artist) {
+  const sub = (id, text) => {
+    const body = Buffer.concat([Buffer.from(text, 'utf8'), Buffer.alloc(1)]);
+    const head = Buffer.alloc(8);
+    head.write(id, 0);
+    head.writeUInt32LE(body.length, 4);
+    return Buffer.concat([head, body, Buffer.alloc(body.length & 1)]);
+  };
+  const info = Buffer.concat([Buffer.from('INFO'), sub('INAM', title), sub('IART', artist)]);
+  const list = Buffer.alloc(8);
+  list.write('LIST', 0);
+  list.writeUInt32LE(info.length, 4);
+  const out = Buffer.concat([wav.subarray(0, 36), list, info, wav.subarray(36)]);
+  out.writeUInt32LE(out.length - 8, 4);
+  return out;
+}
+
+// A song the test makes: `seconds` of drums at `bpm` as an MP3 with ID3v2 tags in UTF-16 (Debian's
+// lame, where it is at hand), else as a WAV with the same tags in a LIST INFO chunk. Its path.
+function taggedSong(folder, stem, bpm, seconds, title, artist) {
+  const wav = path.join(folder, `${stem}.wav`);
+  fs.writeFileSync(wav, drumWav(bpm, seconds));
+  const mp3 = path.join(folder, `${stem}.mp3`);
+  const lame = require('child_process').spawnSync('lame', ['--quiet', '-b', '192', '--id3v2-only',
+    '--id3v2-utf16', '--tt', title, '--ta', artist, wav, mp3], { env: { ...process.env, LANG: 'C.UTF-8' } });
+  if (lame.status === 0) {
+    fs.unlinkSync(wav);
+    return mp3;
+  }
+  console.log('  no lame: the picker test picks a WAV with INFO tags, not an MP3');
+  fs.writeFileSync(wav, withInfo(drumWav(bpm, seconds), title, artist));
+  return wav;
+}
+
 // A 16-bit mono WAV of `seconds` of drums at `bpm`: a kick on every beat (a louder one on each
 // bar's first), a tick on the off-beats; its own rate, so that the browser resamples it.
 function drumWav(bpm, seconds, rate = 44100) {
@@ -292,12 +334,8 @@ async function songPickerChecks(browser, url) {
     await page.setViewport(viewport);
     const log = [];
     watch(page, log);
-    fs.writeFileSync(path.join(files, 'Picked Drums.wav'), drumWav(100, 24));
-    let song = path.join(files, 'Picked Drums.wav');
-    const lame = require('child_process').spawnSync('lame', ['--quiet', '-b', '128', song,
-                                                             path.join(files, 'Picked Drums.mp3')]);
-    if (lame.status === 0) song = path.join(files, 'Picked Drums.mp3');
-    else console.log('  no lame: the picker test picks a WAV, not an MP3');
+    // Its title from its tags, not its file name.
+    const song = taggedSong(files, 'Picked Drums', 100, 24, PICKED_TITLE, 'The Testers');
     fs.writeFileSync(path.join(files, 'Picked Drums.lrc'), '[00:01.00]Drums that I picked\n');
     // Files the page refuses, each with its line.
     const refusals = [
@@ -318,8 +356,9 @@ async function songPickerChecks(browser, url) {
     const chooser = await pickSongs(page, [song, path.join(files, 'Picked Drums.lrc')]);
     check(chooser && chooser.isMultiple(),
           `Add a song opens the browser's file picker, for several files (${chooser ? 'opened' : 'none'})`);
-    const added = await lineAfter(log, before, /^Songs: added "Picked Drums"/, 60);
-    check(added !== null, `the picked ${path.extname(song)} is decoded and added (${added})`);
+    const added = await lineAfter(log, before, /^Songs: added "/, 60);
+    check(added !== null && added.startsWith(`Songs: added "${PICKED_TITLE}"`),
+          `the picked ${path.extname(song)} is decoded and added under the title in its tags (${added})`);
     await sleep(500);
     await page.evaluate(() => Module.laStorageSettled());
     await shot(page, '10-song-added.png');
@@ -389,6 +428,7 @@ async function songPickerChecks(browser, url) {
     });
     const fullFrom = log.length;
     await pickSongs(page, [path.join(files, 'Second.wav')]);
+    // A file without tags keeps its file name as its title.
     const second = await lineAfter(log, fullFrom, /^Songs: added "Second"/, 60);
     await sleep(500);
     await page.evaluate(() => Module.laStorageSettled());
@@ -407,7 +447,10 @@ async function songPickerChecks(browser, url) {
 
     // Removed on the panel: gone from the storage too.
     check(await openSongsPanel(page, url), 'the Songs panel opens to remove the song');
-    await tap(page, songRowRemove(3));
+    await tap(page, songRowEdit(3));
+    await sleep(500);
+    await shot(page, '15-song-sheet.png');
+    await tap(page, SHEET_REMOVE);
     await sleep(500);
     await page.evaluate(() => Module.laStorageSettled());
     await page.goto(url);
@@ -415,6 +458,168 @@ async function songPickerChecks(browser, url) {
     const left = await page.evaluate(() => Module.FS.readdir('/data/songs/analysed')
       .concat(Module.FS.readdir('/data/songs')).filter((n) => /\.(wav|song|lrc)$/.test(n)));
     check(left.length === 0, `a removed song is gone after a reload (${left.join(', ') || 'nothing left'})`);
+  } finally {
+    await context.close();
+    fs.rmSync(files, { recursive: true, force: true });
+  }
+}
+
+// Tagged files of every kind the picker reads the title of, made here byte by byte, and files
+// whose tags lie about their sizes.
+function tagCases() {
+  const be32 = (v) => { const b = Buffer.alloc(4); b.writeUInt32BE(v >>> 0); return b; };
+  const le32 = (v) => { const b = Buffer.alloc(4); b.writeUInt32LE(v >>> 0); return b; };
+  const syncsafe = (v) => Buffer.from([(v >> 21) & 0x7f, (v >> 14) & 0x7f, (v >> 7) & 0x7f, v & 0x7f]);
+  const cat = (...parts) => Buffer.concat(parts.map((p) => (typeof p === 'string' ? Buffer.from(p, 'latin1') : p)));
+  const id3 = (version, frames) => cat('ID3', Buffer.from([version, 0, 0]), syncsafe(frames.length), frames);
+  const frame4 = (id, body, size = body.length) => cat(id, syncsafe(size), Buffer.from([0, 0]), body);
+  const utf8 = (text) => Buffer.from(text, 'utf8');
+  const box = (type, ...body) => { const b = cat(...body); return cat(be32(b.length + 8), type, b); };
+  const mp4 = (items) => cat(box('ftyp', 'M4A ', be32(0), 'isomM4A '), box('mdat', Buffer.alloc(64)),
+    box('moov', box('udta', box('meta', be32(0), box('hdlr', Buffer.alloc(25)), box('ilst', items)))));
+  const mp4Text = (type, text) => box(type, box('data', be32(1), be32(0), utf8(text)));
+  const comments = (list, count = list.length) => cat(le32(6), 'vendor', le32(count),
+    ...list.map((c) => cat(le32(utf8(c).length), utf8(c))));
+  const flac = (block) => cat('fLaC', Buffer.from([0, 0, 0, 34]), Buffer.alloc(34),
+    Buffer.from([0x84, (block.length >> 16) & 0xff, (block.length >> 8) & 0xff, block.length & 0xff]), block);
+  // Ogg pages of one packet each, laced in 255-byte segments.
+  const page = (packet, seq) => {
+    const lace = [];
+    for (let left = packet.length; ; left -= 255) {
+      lace.push(Math.min(left, 255));
+      if (left < 255) break;
+    }
+    return cat('OggS', Buffer.from([0, seq ? 0 : 2]), Buffer.alloc(8), le32(1), le32(seq), le32(0),
+               Buffer.from([lace.length, ...lace]), packet);
+  };
+  const ogg = (...packets) => cat(...packets.map((p, i) => page(p, i)), page(Buffer.alloc(300, 1), 9));
+  const v1 = (title, artist) => cat(Buffer.alloc(500, 0xff), 'TAG', Buffer.from(title.padEnd(30, '\0'), 'latin1'),
+    Buffer.from(artist.padEnd(30, '\0'), 'latin1'), Buffer.alloc(65));
+  const riff = withInfo(drumWav(100, 0.1, 8000), 'Caf\u00e9 Wav', 'Us');
+  return [
+    ['ID3v2.4, UTF-8', id3(4, cat(frame4('TIT2', cat('\x03', utf8('Na\u00efve \u00c5se'))),
+                                  frame4('TPE1', cat('\x03', utf8('Us\0Them'))))), 'Na\u00efve \u00c5se', 'Us'],
+    ['ID3v2.3, UTF-16 big-endian with its byte order mark',
+     id3(3, cat('TIT2', be32(9), Buffer.from([0, 0]), '\x01', Buffer.from([0xfe, 0xff, 0, 0x4f, 0, 0xfc, 0, 0x72]))), 'O\u00fcr', ''],
+    ['ID3v2.2, Latin-1', id3(2, cat('TT2', Buffer.from([0, 0, 6]), '\x00Caf\xe9 ', 'TP1', Buffer.from([0, 0, 3]), '\x00Al')),
+     'Caf\u00e9', 'Al'],
+    ['ID3v1 at the end', v1('Old Tag', 'Old Band'), 'Old Tag', 'Old Band'],
+    ['ID3v2 whose frame claims more than the tag, and ID3v1 behind it',
+     cat(id3(4, frame4('TIT2', cat('\x03', utf8('lost')), 0x0fffffff)), v1('From v1', '')), 'From v1', ''],
+    ['MP4 ilst', mp4(cat(mp4Text('\xa9nam', 'M\u00e4p Four'), mp4Text('\xa9ART', 'Four'))), 'M\u00e4p Four', 'Four'],
+    ['MP4 whose box claims more than the file', cat(box('ftyp', 'M4A '), be32(0x7ffffff0), 'moov', Buffer.alloc(40)), '', ''],
+    ['FLAC', flac(comments(['title=Fl\u00e5c', 'ARTIST=Band'])), 'Fl\u00e5c', 'Band'],
+    ['FLAC whose comments claim more than there is', flac(comments(['TITLE=First'], 0x7fffffff).subarray(0, 40)), 'First', ''],
+    ['Ogg Opus', ogg(cat('OpusHead', Buffer.alloc(11)), cat('OpusTags', comments(['TITLE=' + 'O'.repeat(300), 'ARTIST=Op']))),
+     'O'.repeat(200), 'Op'],
+    ['Ogg Vorbis', ogg(cat('\x01vorbis', Buffer.alloc(23)), cat('\x03vorbis', comments(['TITLE=Vorb\u00efs']), '\x01')), 'Vorb\u00efs', ''],
+    ['WAV with LIST INFO', riff, 'Caf\u00e9 Wav', 'Us'],
+    ['no tags at all', drumWav(100, 0.1, 8000), '', ''],
+    ['an ID3 header and nothing else', Buffer.from('ID3\x04\x00\x00\x7f\x7f\x7f\x7f', 'latin1'), '', ''],
+  ];
+}
+
+// The page reads the title and artist from each kind of tag, and from damaged ones reads what
+// there is without failing.
+async function tagReadingChecks(browser, url) {
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.setViewport(viewport);
+    await page.goto(url);
+    if (!await waitFor(page, 'the title', (r) => r.scene === 'BasicMainMenu', 60)) {
+      check(false, 'the page runs, to read tags in');
+      return;
+    }
+    for (const [what, bytes, title, artist] of tagCases()) {
+      const got = await page.evaluate((b64) => {
+        const raw = atob(b64);
+        const b = new Uint8Array(raw.length);
+        for (let i = 0; i < raw.length; ++i) b[i] = raw.charCodeAt(i);
+        return laPickerTags(b.buffer);
+      }, bytes.toString('base64'));
+      check(got.title === title && got.artist === artist,
+            `tags: ${what}: "${got.title.slice(0, 40)}" by "${got.artist}"`);
+    }
+  } finally {
+    await context.close();
+  }
+}
+
+// A song the program itself refuses is named as the player picked it, not by the page's copy
+// of it: a damaged WAV handed on as a picked MP3 would be.
+async function pickedRefusalCheck(browser, url) {
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.setViewport(viewport);
+    const log = [];
+    watch(page, log);
+    if (!await openSongsPanel(page, url)) {
+      check(false, 'the Songs panel opens, for a refusal');
+      return;
+    }
+    const from = log.length;
+    await page.evaluate(() => {
+      Module.FS.mkdirTree('/picked');
+      Module.FS.writeFile('/picked/Mine.wav', new Uint8Array(64));
+      Module.ccall('la_web_song_picked', null, ['string', 'string'], ['/picked/Mine.wav', 'Mine.mp3']);
+    });
+    const line = await lineAfter(log, from, /^warning: Songs: |^Songs: /, 20);
+    check(line !== null && /Songs: Mine\.mp3 /.test(line) && !/\/picked\//.test(line),
+          `a song the program refuses is named as it was picked (${line})`);
+    await sleep(300);
+    await shot(page, '16-picked-refused.png');
+  } finally {
+    await context.close();
+  }
+}
+
+// A 4-minute song through the picker, timed from the files chosen to the song listed: the
+// browser's decoding and the WAV (the page's line), then the program's add over frames under
+// its progress bar (its line: in all, and its steps' own work). A figure, not a check.
+async function timedAddFigure(browser, url) {
+  const files = fs.mkdtempSync(path.join(os.tmpdir(), 'lyric-arcade-timed-'));
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.setViewport(viewport);
+    const log = [];
+    watch(page, log);
+    const song = taggedSong(files, 'Four Minutes', 120, 240, 'Four Minutes', 'The Testers');
+    if (!await openSongsPanel(page, url)) {
+      check(false, 'the Songs panel opens, for the timed add');
+      return;
+    }
+    const [chooser] = await Promise.all([
+      page.waitForFileChooser({ timeout: 5000 }).catch(() => null),
+      tap(page, SONGS_ADD),
+    ]);
+    if (!chooser) {
+      check(false, 'the picker opens for the timed add');
+      return;
+    }
+    const from = log.length;
+    await report(page, true);
+    const start = Date.now();
+    await chooser.accept([song]);
+    const added = await lineAfter(log, from, /^Songs: added "Four Minutes"/, 120);
+    const total = (Date.now() - start) / 1000;
+    // The frames while it was added: the add's steps are in their time.
+    const frames = await report(page);
+    const decoded = log.slice(from).map((l) => /^Songs: .* decoded in ([\d.]+) s/.exec(l.text)).find(Boolean);
+    const add = added && /in ([\d.]+) s, (\d+) frames, ([\d.]+) s of work/.exec(added);
+    check(added !== null && add !== null, `the 4-minute ${path.extname(song)} is added (${added})`);
+    if (add) {
+      console.log(`  figure: a 4-minute ${path.extname(song).slice(1).toUpperCase()} through the picker: ` +
+                  `${total.toFixed(1)} s from the pick to its row: the browser's decoding and the WAV ` +
+                  `${decoded ? Number(decoded[1]).toFixed(1) : '?'} s, the program's add ${Number(add[1]).toFixed(1)} s ` +
+                  `over ${add[2]} frames (${Number(add[3]).toFixed(1)} s of it its own work; goal <= 3 s); ` +
+                  (frames ? `CPU time a frame meanwhile median ${frames.frameMs.median.toFixed(2)} ms, ` +
+                            `p99 ${frames.frameMs.p99.toFixed(2)} ms, max ${frames.frameMs.max.toFixed(2)} ms` : ''));
+    }
+    await sleep(300);
+    await shot(page, '17-four-minute-song.png');
   } finally {
     await context.close();
     fs.rmSync(files, { recursive: true, force: true });
@@ -736,8 +941,12 @@ async function main() {
       await bare.close();
     }
 
-    // 14. The player's own songs, through the page's file picker.
+    // 14. The player's own songs, through the page's file picker: their tags, a refusal of
+    // the program's by the picked file's name, and a 4-minute song's add, timed.
     await songPickerChecks(browser, url);
+    await tagReadingChecks(browser, url);
+    await pickedRefusalCheck(browser, url);
+    await timedAddFigure(browser, url);
 
     // 15. A first visit on an emulated "Fast 3G" link (DevTools' figures), in a fresh profile: a
     // figure against the goal of 8 s, not a check (the download alone takes about 8 s there).

@@ -53,6 +53,8 @@ class WavReader : public AudioFileReader {
         rate_ = layout.rate;
         channels_ = layout.channels;
         lengthFrames_ = int64_t(layout.frames);
+        title_ = layout.title;
+        artist_ = layout.artist;
     }
     ~WavReader() override { ::close(fd_); }
 

@@ -18,6 +18,10 @@ std::vector<std::string> TakeRefusals() {
     return {};
 }
 
+std::string PickedName(const std::string&) {
+    return {};
+}
+
 void Finished(const std::string&) {}
 
 }  // namespace BrowserSongs

@@ -24,6 +24,9 @@ const std::string& Reading();
 /// decoded, is too long, too big, or does not fit in the browser's storage), oldest first;
 /// each was logged when it came. Taking them clears them.
 std::vector<std::string> TakeRefusals();
+/// The name of the file the player picked that the page wrote as `path` (a song's WAV is named
+/// after it, with another extension); empty for any other path.
+std::string PickedName(const std::string& path);
 /// The program is done with the file at `path` (added or refused): a picked song's WAV and the
 /// lyric file beside it leave the page's memory. Any other file is left alone.
 void Finished(const std::string& path);

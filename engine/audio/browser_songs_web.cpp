@@ -2,6 +2,7 @@
 #include <emscripten.h>
 
 #include <filesystem>
+#include <map>
 #include <utility>
 
 #include "engine/audio/browser_songs.h"
@@ -20,6 +21,8 @@ constexpr const char* kPickedFolder = "/picked";
 struct State {
     std::string reading;
     std::vector<std::string> refusals;
+    /// The player's name of each picked file the page handed on, by its path.
+    std::map<std::string, std::string> names;
 };
 
 State& Shared() {
@@ -47,10 +50,16 @@ std::vector<std::string> TakeRefusals() {
     return std::exchange(Shared().refusals, {});
 }
 
+std::string PickedName(const std::string& path) {
+    const auto it = Shared().names.find(path);
+    return it == Shared().names.end() ? std::string() : it->second;
+}
+
 void Finished(const std::string& path) {
     // Only the picker's own folder: a file dropped from elsewhere is the player's.
     const std::filesystem::path file(path);
     if (file.parent_path() != kPickedFolder) return;
+    Shared().names.erase(path);
     std::error_code ec;
     std::filesystem::remove(file, ec);
     std::filesystem::remove(std::filesystem::path(file).replace_extension(".lrc"), ec);
@@ -65,8 +74,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void la_web_song_reading(const char* name) {
 }
 
 /// Called by the page's glue with a file ready in the page's file system (a decoded song, or a
-/// lyric file): it arrives as a file dropped on the window does, in the next frame's input.
-extern "C" EMSCRIPTEN_KEEPALIVE void la_web_song_picked(const char* path) {
+/// lyric file) and the name of the file the player picked: it arrives as a file dropped on the
+/// window does, in the next frame's input.
+extern "C" EMSCRIPTEN_KEEPALIVE void la_web_song_picked(const char* path, const char* name) {
+    if (!path) return;
+    if (name && *name) Shared().names[path] = name;
     SDL_Event e{};
     e.type = SDL_DROPFILE;
     e.drop.file = SDL_strdup(path);

@@ -35,6 +35,8 @@ struct WavLayout {
     int bits = 0;
     size_t dataOffset = 0;  // of the first sample, from the start of the file
     size_t frames = 0;
+    /// From a LIST INFO chunk's INAM and IART, as UTF-8; empty without one.
+    std::string title, artist;
     std::string error;
 };
 /// Reads the chunk headers of a RIFF WAVE file, with the checks `DecodeWav` makes, without

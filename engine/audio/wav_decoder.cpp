@@ -52,6 +52,71 @@ float Sample(const unsigned char* p, const Format& f) {
     }
 }
 
+// Tag text longer than this is cut: a title is a line on a panel, not a file's worth.
+constexpr size_t kMaxTagBytes = 256;
+
+bool IsUtf8(std::string_view s) {
+    for (size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const size_t n = c < 0x80         ? 1
+                         : (c >> 5) == 6  ? 2
+                         : (c >> 4) == 14 ? 3
+                         : (c >> 3) == 30 ? 4
+                                          : 0;
+        if (n == 0 || i + n > s.size()) return false;
+        for (size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+        i += n;
+    }
+    return true;
+}
+
+// An INFO text: up to its first NUL, its spaces trimmed; UTF-8 as it is (what our page
+// writes), anything else read as Latin-1 (what older tools write).
+std::string InfoText(std::string_view raw) {
+    raw = raw.substr(0, std::min(raw.find('\0'), kMaxTagBytes));
+    while (!raw.empty() && static_cast<unsigned char>(raw.back()) <= ' ')
+        raw.remove_suffix(1);
+    while (!raw.empty() && static_cast<unsigned char>(raw.front()) <= ' ')
+        raw.remove_prefix(1);
+    std::string out;
+    if (IsUtf8(raw)) {
+        out = raw;
+    } else {
+        for (char ch : raw) {
+            const auto c = static_cast<unsigned char>(ch);
+            if (c < 0x80) {
+                out += ch;
+            } else {
+                out += static_cast<char>(0xC0 | (c >> 6));
+                out += static_cast<char>(0x80 | (c & 0x3F));
+            }
+        }
+    }
+    // Control characters would end a `.song` line or draw as placeholders.
+    for (char& ch : out)
+        if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) ch = ' ';
+    return out;
+}
+
+// The title and artist of a LIST chunk of type INFO; its sub-chunks' sizes are checked against
+// the list's own.
+void ReadInfoList(std::string_view list, WavLayout& layout) {
+    if (list.size() < 4 || list.substr(0, 4) != "INFO") return;
+    size_t pos = 4;
+    while (list.size() - pos >= 8) {
+        const std::string_view id = list.substr(pos, 4);
+        const size_t chunk = Le32(reinterpret_cast<const unsigned char*>(list.data() + pos + 4));
+        pos += 8;
+        if (chunk > list.size() - pos) return;
+        const std::string_view text = list.substr(pos, chunk);
+        if (id == "INAM" && layout.title.empty()) layout.title = InfoText(text);
+        if (id == "IART" && layout.artist.empty()) layout.artist = InfoText(text);
+        pos += chunk;
+        if ((chunk & 1) && pos < list.size()) ++pos;
+    }
+}
+
 DecodedAudio Fail(std::string why) {
     DecodedAudio d;
     d.error = std::move(why);
@@ -102,6 +167,8 @@ WavLayout ParseWav(std::string_view bytes) {
         } else if (std::memcmp(id, "data", 4) == 0 && !data) {
             data = b + pos;
             dataSize = chunk;
+        } else if (std::memcmp(id, "LIST", 4) == 0) {
+            ReadInfoList(bytes.substr(pos, chunk), layout);
         }
         // Chunks are padded to an even length; the pad byte of the last one may be missing.
         pos += chunk;

@@ -46,6 +46,18 @@ class PlayerSongPlayTest : public ContentTest {
         GameObject* panel = GameObject::Find("Songs Panel");
         return panel ? panel->transform()->Find("Song " + std::to_string(number)) : nullptr;
     }
+    Rect ScreenRectOf(Transform* t) {
+        return t->gameObject()->GetComponent<RectTransform>()->ScreenRect();
+    }
+    // The song's sheet, opened by its row's Edit button.
+    Transform* OpenSheet(int row) {
+        Transform* edit = SongRow(row) ? SongRow(row)->Find("Edit Button") : nullptr;
+        if (!edit) return nullptr;
+        input->QueueTap(ScreenRectOf(edit).center());
+        Frames(2);
+        GameObject* sheet = GameObject::Find("Song Sheet");
+        return sheet ? sheet->transform()->Find("Card") : nullptr;
+    }
 
     // 20 s of a rock beat at 100 beats a minute from 0.9 s, with its lyrics beside it.
     std::string AddDrumSong() {
@@ -174,13 +186,35 @@ TEST_F(PlayerSongPlayTest, DroppedOnHomeIsListedAndCanBeRemoved) {
     EXPECT_EQ(SongRow(row)->Find("Name")->gameObject()->GetComponent<Text>()->text, "drums");
     EXPECT_EQ(SongRow(row)->Find("Detail")->gameObject()->GetComponent<Text>()->text, "100/min");
 
-    // Doubled, then halved twice: the list and the panel follow.
+    EXPECT_FALSE(SongRow(1)->Find("Edit Button")) << "built-in songs stay as they are";
+
+    // Finger-sized on a phone: the headless screen is the canvas's 750 x 1334 units, which a
+    // 390-pixel-wide page draws at 0.52 CSS pixels a unit, so 80 units are about 42 pixels.
+    const Rect edit = ScreenRectOf(SongRow(row)->Find("Edit Button"));
+    EXPECT_GE(std::min(edit.width, edit.height), 80.0f);
+    Transform* sheet = OpenSheet(row);
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->Find("Title")->gameObject()->GetComponent<Text>()->text, "drums");
+    for (const char* button :
+         {"Tap Button", "Halve Button", "Double Button", "Remove Button", "Done Button"}) {
+        ASSERT_TRUE(sheet->Find(button)) << button;
+        const Rect r = ScreenRectOf(sheet->Find(button));
+        EXPECT_GE(std::min(r.width, r.height), 100.0f) << button;
+    }
+    // The shade takes a tap meant for the panel's Back button under it.
+    input->QueueTap(
+        ScreenRectOf(GameObject::Find("Songs Panel")->transform()->Find("Back Button")).center());
+    Frames(3);
+    ExpectSongsPanelOpen("after a tap on the shade");
+    ASSERT_TRUE(GameObject::Find("Song Sheet"));
+
+    // Doubled, then halved twice: the list, the panel and the sheet, open again, follow.
     for (const auto& [button, tempo] :
          {std::pair{"Double Button", 200.0f}, std::pair{"Halve Button", 100.0f},
           std::pair{"Halve Button", 50.0f}}) {
-        Transform* b = SongRow(row)->Find(button);
-        ASSERT_TRUE(b);
-        input->QueueTap(b->gameObject()->GetComponent<RectTransform>()->ScreenRect().center());
+        GameObject* open = GameObject::Find("Song Sheet");
+        ASSERT_TRUE(open) << button;
+        input->QueueTap(ScreenRectOf(open->transform()->Find("Card")->Find(button)).center());
         Frames(3);
         EXPECT_NEAR(library::Songs().back()->tempo, tempo, 0.5f) << button;
         ExpectSongsPanelOpen(button);
@@ -188,16 +222,22 @@ TEST_F(PlayerSongPlayTest, DroppedOnHomeIsListedAndCanBeRemoved) {
     }
     EXPECT_EQ(SongRow(row)->Find("Detail")->gameObject()->GetComponent<Text>()->text.substr(0, 6),
               "50/min");
-    Transform* remove = SongRow(row)->Find("Remove Button");
-    ASSERT_TRUE(remove);
-    EXPECT_FALSE(SongRow(1)->Find("Remove Button")) << "built-in songs stay";
+    sheet = GameObject::Find("Song Sheet")->transform()->Find("Card");
+    EXPECT_EQ(sheet->Find("Tempo")->gameObject()->GetComponent<Text>()->text.substr(0, 6),
+              "50/min");
+    input->QueueTap(ScreenRectOf(sheet->Find("Done Button")).center());
+    Frames(2);
+    EXPECT_FALSE(GameObject::Find("Song Sheet")) << "Done closes it";
+    sheet = OpenSheet(row);
+    ASSERT_TRUE(sheet);
 
-    input->QueueTap(remove->gameObject()->GetComponent<RectTransform>()->ScreenRect().center());
+    input->QueueTap(ScreenRectOf(sheet->Find("Remove Button")).center());
     Frames(3);
     ExpectSongsPanelOpen("after Remove");
     EXPECT_TRUE(PlayerSongs::List().empty());
     EXPECT_EQ(library::Songs().size(), library::BuiltInSongCount());
     EXPECT_FALSE(SongRow(row));
+    EXPECT_FALSE(GameObject::Find("Song Sheet"));
 
     ASSERT_TRUE(Files::WriteAtomic((dir / "outside" / "bad.ogg").string(), "not music"));
     input->QueueDroppedFile((dir / "outside" / "bad.ogg").string());
@@ -283,6 +323,49 @@ TEST_F(PlayerSongPlayTest, ManySongsAllFitOnTheSongsPanel) {
     EXPECT_EQ(MusicRandomizer::loadedSong, rows - 2);
 }
 
+// A title from the file's tags (a WAV's INFO list, as the page writes a picked song's) is the
+// song's name, and one too long for its row is made to fit it.
+TEST_F(PlayerSongPlayTest, TitleFromTheTagsFitsItsRow) {
+    const std::string plain = Files::ReadAll(WriteDrumSong()).value();
+    const std::string title =
+        "\xC3\x9C"
+        "ber Drums of a Very Long Night Out on the Town";
+    const auto le32 = [](size_t v) {
+        return std::string{char(v & 0xff), char(v >> 8 & 0xff), char(v >> 16 & 0xff), 0};
+    };
+    // NUL-ended, of an even length: RIFF chunks are padded to one.
+    const std::string text = title + std::string(2 - title.size() % 2, '\0');
+    const std::string list = "INFO" + ("INAM" + le32(text.size()) + text) +
+                             ("IART" + le32(4) + std::string("Us\0\0", 4));
+    std::string tagged = plain.substr(0, 36) + "LIST" + le32(list.size()) + list + plain.substr(36);
+    tagged.replace(4, 4, le32(tagged.size() - 8));
+    const std::string path = (dir / "outside" / "tagged.wav").string();
+    ASSERT_TRUE(Files::WriteAtomic(path, tagged));
+    const PlayerSongs::AddResult added = PlayerSongs::Add(path);
+    ASSERT_TRUE(added.ok()) << added.error;
+    library::ReloadPlayerSongs();
+    ASSERT_EQ(PlayerSongs::List().size(), 1u);
+    EXPECT_EQ(PlayerSongs::List()[0].title, title);
+    EXPECT_EQ(PlayerSongs::List()[0].artist, "Us");
+    EXPECT_EQ(library::Songs().back()->songName, title);
+
+    ASSERT_TRUE(Load("Home"));
+    Frames(1);
+    GameObject::Find("Menu")->GetComponent<MenuController>()->ChangePanel(1);
+    Frames(1);
+    Transform* name = SongRow(int(library::Songs().size()))->Find("Name");
+    const auto* label = name->gameObject()->GetComponent<Text>();
+    const float width = ScreenRectOf(name).width;
+    const TextBlock& block = label->Layout(width);
+    ASSERT_EQ(block.lineWidths.size(), 1u);
+    EXPECT_LE(block.lineWidths[0], width);
+    EXPECT_TRUE(label->text.ends_with("\xE2\x80\xA6")) << label->text;
+    EXPECT_TRUE(
+        label->text.starts_with("\xC3\x9C"
+                                "ber Drums"))
+        << label->text;
+}
+
 // Eight bars tapped on the Tap button, to the song itself, set its tempo and bar lines.
 TEST_F(PlayerSongPlayTest, TappedTempoSetsTheGrid) {
     const std::string song = WriteDrumSong();
@@ -293,9 +376,9 @@ TEST_F(PlayerSongPlayTest, TappedTempoSetsTheGrid) {
     Frames(1);
     GameObject::Find("Menu")->GetComponent<MenuController>()->ChangePanel(1);
     Frames(1);
-    Transform* tap = SongRow(row)->Find("Tap Button");
-    ASSERT_TRUE(tap);
-    const Vector2 at = tap->gameObject()->GetComponent<RectTransform>()->ScreenRect().center();
+    Transform* sheet = OpenSheet(row);
+    ASSERT_TRUE(sheet);
+    const Vector2 at = ScreenRectOf(sheet->Find("Tap Button")).center();
     input->QueueTap(at);  // starts the song
     Frames(20);
     // 32 taps every half second: 120 beats a minute.
@@ -313,15 +396,16 @@ TEST_F(PlayerSongPlayTest, TappedTempoSetsTheGrid) {
     EXPECT_NEAR(bars, std::round(bars), 1e-3);
     EXPECT_EQ(Log::ErrorCount(), 0);
 
-    // A round left without taps ends with nothing changed.
-    GameObject::Find("Menu")->GetComponent<MenuController>()->ChangePanel(1);
-    Frames(1);
-    Transform* again = SongRow(row)->Find("Tap Button");
-    input->QueueTap(again->gameObject()->GetComponent<RectTransform>()->ScreenRect().center());
+    // The sheet open again, with the tapped tempo: a round left without taps ends with
+    // nothing changed.
+    ASSERT_TRUE(GameObject::Find("Song Sheet"));
+    sheet = GameObject::Find("Song Sheet")->transform()->Find("Card");
+    EXPECT_EQ(sheet->Find("Tempo")->gameObject()->GetComponent<Text>()->text.substr(0, 7),
+              "120/min");
+    input->QueueTap(ScreenRectOf(sheet->Find("Tap Button")).center());
     Frames(300);
     EXPECT_NEAR(PlayerSongs::List()[0].beat.bpm, 120, 0.5);
-    EXPECT_EQ(SongRow(row)->Find("Detail")->gameObject()->GetComponent<Text>()->text,
-              "no taps: tap again");
+    EXPECT_EQ(sheet->Find("Tempo")->gameObject()->GetComponent<Text>()->text, "no taps: tap again");
 }
 
 // The files put in songs/ before a windowed start are queued and added from the title screen

@@ -43,6 +43,21 @@ std::vector<float> ReadAll(AudioFileReader& r, int64_t piece, bool& damaged) {
     return all;
 }
 
+std::string Le32Bytes(size_t v) {
+    return {char(v & 0xff), char((v >> 8) & 0xff), char((v >> 16) & 0xff), char((v >> 24) & 0xff)};
+}
+
+// A RIFF chunk, padded to an even length.
+std::string Chunk(const std::string& id, const std::string& body) {
+    return id + Le32Bytes(body.size()) + body + (body.size() % 2 ? std::string(1, '\0') : "");
+}
+
+// `wav` with `chunk` put after its format chunk, as our page's picker writes its tags.
+std::string WithChunk(const std::string& wav, const std::string& chunk) {
+    std::string out = wav.substr(0, 36) + chunk + wav.substr(36);
+    return out.replace(4, 4, Le32Bytes(out.size() - 8));
+}
+
 struct FormatCase {
     const char* label;
     std::string path;
@@ -54,10 +69,14 @@ struct FormatCase {
 };
 
 TEST(AudioFileReader, ReadsEachFormatInPieces) {
-    const std::string wav =
-        Write("tone.wav", WavBytes(Sine(440, 22050, 22050 / 2, 0.5, 2), 2, 22050, 24));
+    const std::string tone = WavBytes(Sine(440, 22050, 22050 / 2, 0.5, 2), 2, 22050, 24);
+    const std::string wav = Write("tone.wav", tone);
+    const std::string tagged = Write(
+        "tagged.wav", WithChunk(tone, Chunk("LIST", "INFO" + Chunk("INAM", "Tone \xC3\x89tude") +
+                                                        Chunk("IART", "Our Own"))));
     const FormatCase cases[] = {
         {"WAV, 24-bit stereo", wav, 22050, 2, 0.5, {440, 440}, 0.01, false},
+        {"WAV with a LIST INFO chunk", tagged, 22050, 2, 0.5, {440, 440}, 0.01, true},
         {"Ogg Vorbis",
          DataFile("sine_500_1500_stereo_44k.ogg"),
          44100,
@@ -91,6 +110,43 @@ TEST(AudioFileReader, ReadsEachFormatInPieces) {
                                       c.freq[ch], c.rate),
                         0.5, c.tolerance)
                 << "channel " << ch;
+    }
+}
+
+// A WAV file's INFO tags as other tools write them, and INFO chunks that lie about their size:
+// the sound is read all the same.
+TEST(AudioFileReader, ReadsTheTitleOfAWavFileFromItsInfoTags) {
+    const std::string tone = WavBytes(Sine(440, 8000, 800), 1, 8000, 16);
+    struct Case {
+        const char* label;
+        std::string list;  // the LIST chunk's body
+        std::string title;
+        std::string artist;
+    };
+    const Case cases[] = {
+        {"Latin-1, padded with NULs and spaces",
+         "INFO" + Chunk("INAM", std::string("Caf\xE9 ", 5) + std::string(3, '\0')) +
+             Chunk("IART", "Ana"),
+         "Caf\xC3\xA9", "Ana"},
+        {"an odd-sized tag before the title, a control character in it",
+         "INFO" + Chunk("ICMT", "odd") + Chunk("INAM", "Two\nLines"), "Two Lines", ""},
+        {"a tag longer than its list", "INFO" + Chunk("INAM", "Lost").substr(0, 6) + "\xff\xff", "",
+         ""},
+        {"not an INFO list", "adtl" + Chunk("INAM", "Not a title"), "", ""},
+        {"a huge title, cut", "INFO" + Chunk("INAM", std::string(5000, 'a')), std::string(256, 'a'),
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::string error;
+        auto r =
+            AudioFileReader::Open(Write("info.wav", WithChunk(tone, Chunk("LIST", c.list))), error);
+        ASSERT_TRUE(r) << error;
+        EXPECT_EQ(r->title(), c.title);
+        EXPECT_EQ(r->artist(), c.artist);
+        bool damaged = false;
+        EXPECT_EQ(ReadAll(*r, 1000, damaged).size(), 800u);
+        EXPECT_FALSE(damaged);
     }
 }
 
