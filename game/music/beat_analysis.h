@@ -65,6 +65,9 @@ class BeatAnalyser {
     // count for more than in `onset_`: one value a hop, for the beats' phase.
     std::vector<float> wideOnset_;
     std::vector<float> bandWeights_;
+    // The bands' rises weighted by their width, each bin alike (a plain spectral flux): the
+    // highs count for more still, for where the beats fall.
+    std::vector<float> flatOnset_;
     // Each band's level, summed over kLevelHops hops: what the harmony does, for the bars.
     std::vector<float> levels_, levelSum_;
     int levelHops_ = 0;
