@@ -28,7 +28,8 @@ constexpr double kMaxHalvedBpm = 180;
 // ambiguity), with a spread of this many octaves.
 constexpr double kPreferredBpm = 120;
 constexpr double kPreferenceOctaves = 0.9;
-// A reading 3:2 or 2:3 from the first replaces it when its beats' onsets are this much stronger.
+// A reading 3:2 or 2:3 from the first replaces it when its beats' onsets, weighed by the
+// listener's preference, are this much stronger.
 constexpr double kThreeTwoMargin = 1.1;
 // The bass onsets half-way between tracked beats over those on them above which the beats are
 // taken to be on the off-beats.

@@ -62,7 +62,8 @@ class BeatAnalyser {
     float previousBass_ = 0;
     std::vector<float> onset_, lowOnset_;  // one value a hop
     // The bands' rises weighted by the square root of their width in bins, so that the highs
-    // count for more than in `onset_`: one value a hop, for the beats' phase.
+    // count for more than in `onset_`: one value a hop, for the tempo (and the beats where
+    // `flatOnset_` puts the kicks between them).
     std::vector<float> wideOnset_;
     std::vector<float> bandWeights_;
     // The bands' rises weighted by their width, each bin alike (a plain spectral flux): the
