@@ -28,8 +28,12 @@ constexpr double kMaxHalvedBpm = 180;
 // ambiguity), with a spread of this many octaves.
 constexpr double kPreferredBpm = 120;
 constexpr double kPreferenceOctaves = 0.9;
-// A reading 3:2 or 2:3 from the first replaces it when its beats' onsets are this much stronger.
+// A reading 3:2 or 2:3 from the first replaces it when its beats' onsets, weighed by the
+// listener's preference, are this much stronger.
 constexpr double kThreeTwoMargin = 1.1;
+// The bass onsets half-way between tracked beats over those on them above which the beats are
+// taken to be on the off-beats.
+constexpr double kKickBetweenBeats = 2;
 // Tracked beats farther than this from the grid count against its fit.
 constexpr double kFitSeconds = 0.05;
 // Band levels are kept for every this many hops (25 a second): enough to tell one beat's
@@ -37,7 +41,7 @@ constexpr double kFitSeconds = 0.05;
 constexpr int kLevelHops = 4;
 
 struct Envelopes {
-    std::span<const float> onset, bass;
+    std::span<const float> onset, bass, flat;
     std::span<const float> levels;  // kLevelHops hops a row, `bands` values each
     int bands = 0;
 };
@@ -254,6 +258,17 @@ double HalfwayShare(std::span<const float> o, const std::vector<int>& beats) {
     return on > 0 ? half / on : 0;
 }
 
+// Whether the kicks fall half-way between the tracked beats: the bass onsets there much
+// stronger than on the beats (which may have none).
+bool OnTheOffBeats(std::span<const float> bass, const std::vector<int>& beats) {
+    double on = 0, half = 0;
+    for (size_t i = 0; i + 1 < beats.size(); ++i) {
+        on += StrengthNear(bass, beats[i]);
+        half += StrengthNear(bass, (beats[i] + beats[i + 1]) / 2);
+    }
+    return half > kKickBetweenBeats * on;
+}
+
 // Whether the beat a listener taps is twice as fast as the one tracked: onsets half-way
 // between the beats nearly as strong as those on them, in all bands or in the bass alone (a
 // kick on every beat under snares on two and four, which the periodicity of the whole reads
@@ -368,7 +383,7 @@ void BeatAnalyser::Push(std::span<const float> interleaved) {
 
 void BeatAnalyser::Frame(const float* window) {
     Spectrum::Compute(window, bins_, FFTWindow::HANNING, magnitudes_.data());
-    float all = 0, bass = 0, wide = 0;
+    float all = 0, bass = 0, wide = 0, flat = 0;
     for (size_t b = 0; b + 1 < bandEdges_.size(); ++b) {
         float e = 0;
         for (int k = bandEdges_[b]; k < bandEdges_[b + 1]; ++k)
@@ -380,10 +395,12 @@ void BeatAnalyser::Frame(const float* window) {
         previous_[b] = level;
         all += rise;
         wide += rise * bandWeights_[b];
+        flat += rise * float(bandEdges_[b + 1] - bandEdges_[b]);
         if (int(b) < lowBands_) bass += e;
     }
     onset_.push_back(all);
     wideOnset_.push_back(wide);
+    flatOnset_.push_back(flat);
     // The bass as it is, not on a log scale: the louder kick of a bar's first beat should
     // count for more.
     lowOnset_.push_back(std::max(0.0f, bass - previousBass_));
@@ -457,12 +474,14 @@ BeatAnalysis AnalyseOnsets(const Envelopes& e, std::span<const float> o, std::sp
     // The 3:2 trap: a periodicity three half-beats long (or two thirds of a beat) reads well
     // where the song has eighth notes. The beats of a reading and of one 3:2 from it are no
     // share of one another: half or two thirds of the wrong one's fall between the true beats,
-    // on weaker onsets. Keep the reading whose steady beats land on the strongest.
-    const double onBeat = CombStrength(smooth, period, fps);
+    // on weaker onsets. Keep the reading whose steady beats land on the strongest, weighed by
+    // what a listener prefers as the tempo search is: where the two land alike, the one nearer
+    // the preferred tempo is the one tapped.
+    const double onBeat = CombStrength(smooth, period, fps) * Preference(60 * fps / period);
     for (const double f : {2.0 / 3, 1.5}) {
         const double bpm = 60 * fps / (period * f);
         if (bpm < kMinBpm || bpm > kMaxBpm) continue;
-        if (CombStrength(smooth, period * f, fps) > kThreeTwoMargin * onBeat) {
+        if (CombStrength(smooth, period * f, fps) * Preference(bpm) > kThreeTwoMargin * onBeat) {
             period *= f;
             frames = TrackBeats(smooth, period);
             break;
@@ -473,9 +492,17 @@ BeatAnalysis AnalyseOnsets(const Envelopes& e, std::span<const float> o, std::sp
         period /= 2;
         frames = TrackBeats(smooth, period);
     }
-    // The beats themselves are tracked on the mixed envelope (see MixTowardsTheHighs).
-    smooth = Smooth(mix, 1);
+    // The beats themselves are tracked on the spectral flux of every bin alike, mixed as the
+    // tempo's envelope is (see MixTowardsTheHighs): a snare's or a hat's crack falls on the
+    // beat more often than not. Where it puts the kicks half-way between its beats twice as
+    // strong as on them, it followed hats on the off-beats over a kick on every beat: the
+    // tempo's envelope, where the highs count for less, keeps to the kick.
+    smooth = Smooth(MixTowardsTheHighs(e.flat, o, fps), 1);
     frames = TrackBeats(smooth, period);
+    if (OnTheOffBeats(low, frames)) {
+        smooth = Smooth(mix, 1);
+        frames = TrackBeats(smooth, period);
+    }
     TrimSilence(frames, o, period);
     if (frames.size() < 4) return a;
 
@@ -588,7 +615,7 @@ bool BeatAnalyser::FinishStep() {
     // Envelope value k looks at the window starting at hop k; an onset shows where it enters
     // the window's middle.
     const double shift = double(bins_) / rate_;
-    Envelopes e{onset_, lowOnset_, levels_, int(levelSum_.size())};
+    Envelopes e{onset_, lowOnset_, flatOnset_, levels_, int(levelSum_.size())};
     result_ = AnalyseOnsets(e, finishing_->o, finishing_->mix,
                             finishing_->autocorrelation->Result(), fps, seconds(), shift);
     finishing_.reset();

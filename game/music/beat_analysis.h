@@ -62,9 +62,13 @@ class BeatAnalyser {
     float previousBass_ = 0;
     std::vector<float> onset_, lowOnset_;  // one value a hop
     // The bands' rises weighted by the square root of their width in bins, so that the highs
-    // count for more than in `onset_`: one value a hop, for the beats' phase.
+    // count for more than in `onset_`: one value a hop, for the tempo (and the beats where
+    // `flatOnset_` puts the kicks between them).
     std::vector<float> wideOnset_;
     std::vector<float> bandWeights_;
+    // The bands' rises weighted by their width, each bin alike (a plain spectral flux): the
+    // highs count for more still, for where the beats fall.
+    std::vector<float> flatOnset_;
     // Each band's level, summed over kLevelHops hops: what the harmony does, for the bars.
     std::vector<float> levels_, levelSum_;
     int levelHops_ = 0;
