@@ -8,10 +8,13 @@ var laDataDir = '/data';
 Module['arguments'] = (function () {
   var args = ['--data-dir', laDataDir];
   var query = new URLSearchParams(typeof location === 'undefined' ? '' : location.search);
-  // Only the options that make sense in a page: which scene, which seed, the bot.
+  // Only the options that make sense in a page: which scene, which seed, the bot, the level.
   if (query.has('scene')) args.push('--scene', query.get('scene'));
   if (query.has('seed')) args.push('--seed', query.get('seed'));
   if (query.has('autoplay')) args.push('--autoplay');
+  // ?graphics=low|medium|high|auto holds the level for this visit (a test's, not stored).
+  var graphics = (query.get('graphics') || '').toLowerCase();
+  if (['auto', 'low', 'medium', 'high'].indexOf(graphics) >= 0) args.push('--graphics', graphics);
   return args;
 })();
 

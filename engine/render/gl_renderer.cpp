@@ -1060,5 +1060,13 @@ std::vector<uint8_t> GlRenderer::ReadPixels() const {
 }
 
 void GlRenderer::Finish() const {
+#ifdef __EMSCRIPTEN__
+    // A browser takes glFinish for a flush; reading a pixel back waits for the picture.
+    uint8_t px[4];
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target_);
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+#else
     glFinish();
+#endif
 }

@@ -79,7 +79,8 @@ bool RenderModule::Ready() {
 
 void RenderModule::ApplyLevel(GraphicsLevel level) {
     // Only a window measures its frames; a software rasteriser there starts Auto at Low.
-    governor_ = QualityGovernor(level, windowed() && IsSoftwareRenderer(rendererName_));
+    software_ = IsSoftwareRenderer(rendererName_);
+    governor_ = QualityGovernor(level, windowed() && software_);
     if (context_) {
         const double low = context_->PixelRatioAt(GraphicsLevel::LOW);
         for (GraphicsLevel l : {GraphicsLevel::MEDIUM, GraphicsLevel::HIGH}) {
@@ -195,6 +196,10 @@ void RenderModule::Present() {
     if (!context_ || !context_->isWindow() || !renderer_ || !renderer_->ok()) return;
     using Clock = std::chrono::steady_clock;
     using Ms = std::chrono::duration<double, std::milli>;
+    // With vsync a software rasteriser's work would hide in the swap's wait for the display
+    // (a browser's in another process altogether), and Auto would take a level dearer than
+    // the frame can pay for as cheap: the frame waits for its picture before the swap.
+    if (context_->vsync() && software_) renderer_->Finish();
     const auto swapBegin = Clock::now();
     context_->Swap();
     const auto swapEnd = Clock::now();

@@ -120,6 +120,7 @@ class RenderModule : public EngineModule {
     std::chrono::steady_clock::time_point renderBegin_, renderEnd_;
     QualityGovernor governor_{GraphicsLevel::AUTO, false};
     std::string rendererName_;
+    bool software_ = false;  // the renderer is a software rasteriser
     FrameCosts frameCosts_;
     /// Kinds of frame the level may step to that were not drawn yet (see `RenderNow`).
     std::vector<RenderQuality> prewarm_;
