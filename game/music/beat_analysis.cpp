@@ -463,14 +463,60 @@ std::vector<float> MixTowardsTheHighs(std::span<const float> wide, std::span<con
 
 // `o`: the onset envelope normalised; `mix`: MixTowardsTheHighs; `r`: the autocorrelation of
 // `mix`. The checks for a tempo's double, half and 3:2 keep to `o` and the bass.
-BeatAnalysis AnalyseOnsets(const Envelopes& e, std::span<const float> o, std::span<const float> mix,
-                           const std::vector<double>& r, double fps, double seconds, double shift) {
-    const std::span<const float> lowOnset = e.bass;
-    BeatAnalysis a;
-    a.seconds = seconds;
-    double period = FindPeriod(r, fps);
-    std::vector<float> smooth = Smooth(o, 1);
-    std::vector<int> frames = TrackBeats(smooth, period);
+// The tempo, the beats tracked at it, the grid and the bar from the envelopes and their
+// autocorrelation. In stages of a beat tracking or two each, so that a song added while the
+// game runs spreads them over frames.
+struct OnsetStages {
+    int stage = 0;
+    double period = 0;
+    std::vector<float> smooth, low;
+    std::vector<int> frames;
+};
+
+BeatAnalysis GridAndBar(OnsetStages& st, const Envelopes& e, std::span<const float> o, double fps,
+                        double seconds, double shift);
+
+// The next stage; the analysis once the last is done.
+std::optional<BeatAnalysis> AnalyseOnsets(OnsetStages& st, const Envelopes& e,
+                                          std::span<const float> o, std::span<const float> mix,
+                                          const std::vector<double>& r, double fps, double seconds,
+                                          double shift) {
+    double& period = st.period;
+    std::vector<float>& smooth = st.smooth;
+    std::vector<float>& low = st.low;
+    std::vector<int>& frames = st.frames;
+    switch (st.stage++) {
+        case 0:
+            period = FindPeriod(r, fps);
+            smooth = Smooth(o, 1);
+            frames = TrackBeats(smooth, period);
+            return std::nullopt;
+        case 1:
+            break;
+        case 2:
+            low = Normalise(e.bass, fps);
+            while (60 * fps / (period / 2) <= kMaxHalvedBpm && HalfwayIsABeat(o, low, frames)) {
+                period /= 2;
+                frames = TrackBeats(smooth, period);
+            }
+            return std::nullopt;
+        case 3:
+            // The beats themselves are tracked on the spectral flux of every bin alike, mixed
+            // as the tempo's envelope is (see MixTowardsTheHighs): a snare's or a hat's crack
+            // falls on the beat more often than not. Where it puts the kicks half-way between
+            // its beats twice as strong as on them, it followed hats on the off-beats over a
+            // kick on every beat: the tempo's envelope, where the highs count for less, keeps
+            // to the kick.
+            smooth = Smooth(MixTowardsTheHighs(e.flat, o, fps), 1);
+            frames = TrackBeats(smooth, period);
+            if (OnTheOffBeats(low, frames)) {
+                smooth = Smooth(mix, 1);
+                frames = TrackBeats(smooth, period);
+            }
+            return std::nullopt;
+        default:
+            return GridAndBar(st, e, o, fps, seconds, shift);
+    }
     // The 3:2 trap: a periodicity three half-beats long (or two thirds of a beat) reads well
     // where the song has eighth notes. The beats of a reading and of one 3:2 from it are no
     // share of one another: half or two thirds of the wrong one's fall between the true beats,
@@ -487,22 +533,17 @@ BeatAnalysis AnalyseOnsets(const Envelopes& e, std::span<const float> o, std::sp
             break;
         }
     }
-    std::vector<float> low = Normalise(lowOnset, fps);
-    while (60 * fps / (period / 2) <= kMaxHalvedBpm && HalfwayIsABeat(o, low, frames)) {
-        period /= 2;
-        frames = TrackBeats(smooth, period);
-    }
-    // The beats themselves are tracked on the spectral flux of every bin alike, mixed as the
-    // tempo's envelope is (see MixTowardsTheHighs): a snare's or a hat's crack falls on the
-    // beat more often than not. Where it puts the kicks half-way between its beats twice as
-    // strong as on them, it followed hats on the off-beats over a kick on every beat: the
-    // tempo's envelope, where the highs count for less, keeps to the kick.
-    smooth = Smooth(MixTowardsTheHighs(e.flat, o, fps), 1);
-    frames = TrackBeats(smooth, period);
-    if (OnTheOffBeats(low, frames)) {
-        smooth = Smooth(mix, 1);
-        frames = TrackBeats(smooth, period);
-    }
+    return std::nullopt;
+}
+
+// The last stage: the steady grid through the tracked beats, and the bar.
+BeatAnalysis GridAndBar(OnsetStages& st, const Envelopes& e, std::span<const float> o, double fps,
+                        double seconds, double shift) {
+    const double period = st.period;
+    const std::vector<float>& low = st.low;
+    std::vector<int>& frames = st.frames;
+    BeatAnalysis a;
+    a.seconds = seconds;
     TrimSilence(frames, o, period);
     if (frames.size() < 4) return a;
 
@@ -588,6 +629,7 @@ struct BeatAnalyser::Finishing {
     std::vector<float> o;  // the onset envelope, normalised
     std::vector<float> mix;
     std::optional<Autocorrelator> autocorrelation;
+    OnsetStages stages;
 };
 
 BeatAnalyser::~BeatAnalyser() = default;
@@ -616,8 +658,9 @@ bool BeatAnalyser::FinishStep() {
     // the window's middle.
     const double shift = double(bins_) / rate_;
     Envelopes e{onset_, lowOnset_, flatOnset_, levels_, int(levelSum_.size())};
-    result_ = AnalyseOnsets(e, finishing_->o, finishing_->mix,
+    result_ = AnalyseOnsets(finishing_->stages, e, finishing_->o, finishing_->mix,
                             finishing_->autocorrelation->Result(), fps, seconds(), shift);
+    if (!result_) return false;
     finishing_.reset();
     return true;
 }
