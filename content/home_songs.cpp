@@ -45,9 +45,9 @@ void SongRow(GameObject* panel, int i, const SongInfo* song, MenuController* men
                        : fmt::format("{} beats a minute", static_cast<int>(song->tempo)),
                 22, look::kInkSoft, TextAnchor::MIDDLE_LEFT)
         ->wrap = false;
-    Button* rowPlay = look::MakeButton(row, "Play Button", "Play", {1, 0.5f}, {buttonWidth, 72},
+    Button* rowPlay = look::MakeButton(row, "Play Button", "Play", {1, 0.5f}, {buttonWidth, 84},
                                        {playX, 0}, look::kPrimary, 28);
-    Button* rowHard = look::MakeButton(row, "Hard Button", "Hard", {1, 0.5f}, {buttonWidth, 72},
+    Button* rowHard = look::MakeButton(row, "Hard Button", "Hard", {1, 0.5f}, {buttonWidth, 84},
                                        {hardX, 0}, look::kSecondary, 28, look::kInkDark);
     rowPlay->onClick.AddListener(
         menu, static_cast<void (MenuController::*)(int)>(&MenuController::StartGame), i);

@@ -323,7 +323,7 @@ void AddPlayerSongControls(GameObject* songsPanel) {
             if (auto* text = detail->gameObject()->GetComponent<Text>())
                 if (const PlayerSongs::Song* s = FindSong(songs, id)) text->text = TempoLine(*s);
         Button* edit = look::MakeButton(row->gameObject(), "Edit Button", "Edit", {1, 0.5f},
-                                        {player_row::kButtonWidth, 80}, {player_row::kEditX, 0},
+                                        {player_row::kButtonWidth, 84}, {player_row::kEditX, 0},
                                         look::kCardLight, 28);
         auto* sheet = row->gameObject()->AddComponent<PlayerSongSheet>();
         sheet->id = id;

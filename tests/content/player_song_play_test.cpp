@@ -189,9 +189,13 @@ TEST_F(PlayerSongPlayTest, DroppedOnHomeIsListedAndCanBeRemoved) {
     EXPECT_FALSE(SongRow(1)->Find("Edit Button")) << "built-in songs stay as they are";
 
     // Finger-sized on a phone: the headless screen is the canvas's 750 x 1334 units, which a
-    // 390-pixel-wide page draws at 0.52 CSS pixels a unit, so 80 units are about 42 pixels.
-    const Rect edit = ScreenRectOf(SongRow(row)->Find("Edit Button"));
-    EXPECT_GE(std::min(edit.width, edit.height), 80.0f);
+    // 390-pixel-wide page draws at 0.52 CSS pixels a unit, so 84 units are about 44 pixels.
+    for (int r : {1, row})
+        for (const char* button : {"Edit Button", "Play Button", "Hard Button"}) {
+            if (!SongRow(r)->Find(button)) continue;
+            const Rect rect = ScreenRectOf(SongRow(r)->Find(button));
+            EXPECT_GE(std::min(rect.width, rect.height), 84.0f) << button << " of row " << r;
+        }
     Transform* sheet = OpenSheet(row);
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->Find("Title")->gameObject()->GetComponent<Text>()->text, "drums");
