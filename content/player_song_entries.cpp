@@ -1,6 +1,8 @@
 #include "content/player_song_entries.h"
 
 #include <cmath>
+#include <set>
+#include <string>
 
 #include "engine/core/log.h"
 #include "engine/platform/files.h"
@@ -12,13 +14,15 @@
 namespace library {
 namespace {
 
-// The song's LRC file, read (a file with damaged lines is one log line); nothing without one.
+// The song's LRC file, read (a file with damaged lines is one log line a run, though the list
+// is read again at each change to it); nothing without one.
 std::optional<LrcLyrics> ReadLyrics(const PlayerSongs::Song& song) {
     const std::string path = PlayerSongs::LyricsPath(song);
     std::optional<std::string> text = Files::ReadAll(path, 4 << 20);
     if (!text) return std::nullopt;
     LrcLyrics lyrics = ParseLrc(*text);
-    if (lyrics.damagedLines > 0)
+    static std::set<std::string> told;
+    if (lyrics.damagedLines > 0 && told.insert(path).second)
         Log::Warning("Lyrics: {} has {} damaged lines; they are skipped", path,
                      lyrics.damagedLines);
     if (lyrics.lines.empty()) return std::nullopt;

@@ -102,6 +102,7 @@ TEST_F(PlayerSongPlayTest, IsListedAfterTheBuiltInSongsWithItsTempoAndLyrics) {
 
     library::ReloadPlayerSongs();
     EXPECT_EQ(library::Songs().size(), builtIn + 1);
+    EXPECT_EQ(Log::WarningCount(), 1) << "the list read again tells of the file once";
 }
 
 // Every game scene plays the player's song as it plays a built-in one: its tempo on the
