@@ -74,15 +74,20 @@ bool IsUtf8(std::string_view s) {
 // An INFO text: up to its first NUL, its spaces trimmed; UTF-8 as it is (what our page
 // writes), anything else read as Latin-1 (what older tools write).
 std::string InfoText(std::string_view raw) {
-    raw = raw.substr(0, std::min(raw.find('\0'), kMaxTagBytes));
+    raw = raw.substr(0, raw.find('\0'));
     while (!raw.empty() && static_cast<unsigned char>(raw.back()) <= ' ')
         raw.remove_suffix(1);
     while (!raw.empty() && static_cast<unsigned char>(raw.front()) <= ' ')
         raw.remove_prefix(1);
     std::string out;
     if (IsUtf8(raw)) {
-        out = raw;
+        // Cut between characters, not inside one.
+        size_t end = std::min(raw.size(), kMaxTagBytes);
+        while (end < raw.size() && end > 0 && (static_cast<unsigned char>(raw[end]) & 0xC0) == 0x80)
+            --end;
+        out = raw.substr(0, end);
     } else {
+        raw = raw.substr(0, kMaxTagBytes);
         for (char ch : raw) {
             const auto c = static_cast<unsigned char>(ch);
             if (c < 0x80) {

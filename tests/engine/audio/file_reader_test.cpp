@@ -113,6 +113,13 @@ TEST(AudioFileReader, ReadsEachFormatInPieces) {
     }
 }
 
+std::string Repeat(const std::string& s, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += s;
+    return out;
+}
+
 // A WAV file's INFO tags as other tools write them, and INFO chunks that lie about their size:
 // the sound is read all the same.
 TEST(AudioFileReader, ReadsTheTitleOfAWavFileFromItsInfoTags) {
@@ -135,6 +142,8 @@ TEST(AudioFileReader, ReadsTheTitleOfAWavFileFromItsInfoTags) {
         {"not an INFO list", "adtl" + Chunk("INAM", "Not a title"), "", ""},
         {"a huge title, cut", "INFO" + Chunk("INAM", std::string(5000, 'a')), std::string(256, 'a'),
          ""},
+        {"a long UTF-8 title, cut between its characters",
+         "INFO" + Chunk("INAM", "a" + Repeat("\xC3\xA9", 200)), "a" + Repeat("\xC3\xA9", 127), ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
