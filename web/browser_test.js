@@ -80,6 +80,15 @@ function watch(page, log) {
   });
 }
 
+// A new page of `context` as a phone shows it, its console lines kept in `log`.
+async function watchedPage(context) {
+  const page = await context.newPage();
+  await page.setViewport(viewport);
+  const log = [];
+  watch(page, log);
+  return { page, log };
+}
+
 // The program's report (the `--report` fields), or null before the program runs.
 function report(page, resetFrames = false) {
   return page.evaluate((reset) => {
@@ -330,10 +339,7 @@ async function songPickerChecks(browser, url) {
   const files = fs.mkdtempSync(path.join(os.tmpdir(), 'lyric-arcade-songs-'));
   const context = await browser.createBrowserContext();
   try {
-    const page = await context.newPage();
-    await page.setViewport(viewport);
-    const log = [];
-    watch(page, log);
+    const { page, log } = await watchedPage(context);
     // Its title from its tags, not its file name.
     const song = taggedSong(files, 'Picked Drums', 100, 24, PICKED_TITLE, 'The Testers');
     fs.writeFileSync(path.join(files, 'Picked Drums.lrc'), '[00:01.00]Drums that I picked\n');
@@ -551,10 +557,7 @@ async function tagReadingChecks(browser, url) {
 async function pickedRefusalCheck(browser, url) {
   const context = await browser.createBrowserContext();
   try {
-    const page = await context.newPage();
-    await page.setViewport(viewport);
-    const log = [];
-    watch(page, log);
+    const { page, log } = await watchedPage(context);
     if (!await openSongsPanel(page, url)) {
       check(false, 'the Songs panel opens, for a refusal');
       return;
@@ -582,10 +585,7 @@ async function timedAddFigure(browser, url) {
   const files = fs.mkdtempSync(path.join(os.tmpdir(), 'lyric-arcade-timed-'));
   const context = await browser.createBrowserContext();
   try {
-    const page = await context.newPage();
-    await page.setViewport(viewport);
-    const log = [];
-    watch(page, log);
+    const { page, log } = await watchedPage(context);
     const song = taggedSong(files, 'Four Minutes', 120, 240, 'Four Minutes', 'The Testers');
     if (!await openSongsPanel(page, url)) {
       check(false, 'the Songs panel opens, for the timed add');
