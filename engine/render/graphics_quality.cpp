@@ -39,9 +39,9 @@ constexpr int kDownWindows = 2;
 constexpr int kFirstUpWait = 6;
 constexpr int kMaxUpWait = 480;  // four minutes
 // A step up taken back within this many windows doubles the wait before the next try. One
-// whose frames cost this many budgets at the median is not tried again: a browser's frame cost
-// leaves out its rasterising, so its steps up look cheap, and one at a third of the frame rate
-// was a try every player sees.
+// whose frames cost this many budgets at the median is not tried again: a GPU's work behind
+// the calls (a browser's, in another process) can make a step up look cheap, and one at a
+// third of the frame rate is a try every player sees.
 constexpr int kFailedUpWindows = 20;
 constexpr double kFarOverFactor = 1.5;
 constexpr int kNever = 1 << 30;
