@@ -214,3 +214,8 @@ std::unique_ptr<AudioFileReader> AudioFileReader::Open(const std::string& path,
     error = path + " is not a sound file of a kind the game reads (WAV, Ogg Vorbis, Opus, FLAC)";
     return nullptr;
 }
+
+double AudioFileReader::ShareRead(int64_t frames) const {
+    if (lengthFrames_ <= 0) return 0.5;
+    return std::clamp(double(frames) / double(lengthFrames_), 0.0, 0.99);
+}

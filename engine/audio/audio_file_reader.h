@@ -28,6 +28,9 @@ class AudioFileReader {
     /// The frames the file says it holds, for showing progress; -1 when it does not say. A
     /// damaged file may hold fewer or more.
     int64_t lengthFrames() const { return lengthFrames_; }
+    /// The share of the file `frames` read make, for a progress bar: under 1 until the reader's
+    /// user says it is done (a file may hold more than it says), a half when it does not say.
+    double ShareRead(int64_t frames) const;
     /// Why the last `Read` gave -1; completes "<path> ...".
     const std::string& error() const { return error_; }
 

@@ -117,9 +117,7 @@ bool PlayableCopyWriter::Step() {
 
 double PlayableCopyWriter::progress() const {
     if (done_) return 1;
-    const int64_t length = reader_ ? reader_->lengthFrames() : -1;
-    if (length <= 0) return 0.5;
-    return std::clamp(double(frames_) / double(length), 0.0, 0.99);
+    return reader_ ? reader_->ShareRead(frames_) : 0.5;
 }
 
 std::string WritePlayableCopy(const std::string& from, const std::string& to, double pad) {

@@ -1,6 +1,5 @@
 #include "game/music/song_file_analysis.h"
 
-#include <algorithm>
 
 #include "engine/audio/audio_file_reader.h"
 
@@ -70,9 +69,7 @@ bool SongFileAnalyser::Step() {
 
 double SongFileAnalyser::progress() const {
     if (done_) return 1;
-    const int64_t length = reader_ ? reader_->lengthFrames() : -1;
-    if (length <= 0) return 0.5;
-    return std::clamp(double(frames_) / double(length), 0.0, 0.99);
+    return reader_ ? reader_->ShareRead(frames_) : 0.5;
 }
 
 SongFileAnalysis AnalyseSongFile(const std::string& path) {
