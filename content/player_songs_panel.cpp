@@ -85,10 +85,9 @@ void FitOneLine(Text* label, float width, int minSize) {
     if (!wide()) return;
     std::string text = label->text;
     while (!text.empty() && wide()) {
-        // Back by one UTF-8 character.
-        do
+        // Back by one UTF-8 character: its continuation bytes, then its first.
+        while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80)
             text.pop_back();
-        while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80);
         if (!text.empty()) text.pop_back();
         label->text = text + "\xE2\x80\xA6";
     }
