@@ -1,6 +1,5 @@
 #include "game/music/song_file_analysis.h"
 
-
 #include "engine/audio/audio_file_reader.h"
 
 namespace {
