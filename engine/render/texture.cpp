@@ -28,6 +28,24 @@ float Lattice(uint32_t x, uint32_t y, uint32_t seed) {
     return static_cast<float>(h & 0xffffff) / static_cast<float>(0xffffff);
 }
 
+// A PNG whose chunk claims more bytes than the file holds. The decoder sizes its buffer by the
+// claim before it reads, so a few damaged bytes could ask for gigabytes; they are refused here.
+bool PngChunkOverruns(const std::string& bytes) {
+    static constexpr char kSignature[] = "\x89PNG\r\n\x1a\n";
+    if (bytes.size() < 8 || bytes.compare(0, 8, kSignature, 8) != 0) return false;
+    size_t at = 8;
+    while (bytes.size() - at >= 8) {
+        auto b = [&](size_t i) {
+            return static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + i]));
+        };
+        if (bytes.compare(at + 4, 4, "IEND") == 0) return false;
+        uint64_t length = b(0) << 24 | b(1) << 16 | b(2) << 8 | b(3);
+        if (length + 12 > bytes.size() - at) return true;
+        at += static_cast<size_t>(length) + 12;
+    }
+    return false;  // a file cut short is the decoder's to refuse
+}
+
 }  // namespace
 
 Texture::Texture(int width, int height, int channels)
@@ -85,6 +103,10 @@ std::shared_ptr<Texture> Texture::Decode(const std::string& bytes, const std::st
                                static_cast<int>(bytes.size()), &w, &h, &n)) {
         Log::Error("Texture: \"{}\" is not a readable image ({})", label,
                    bytes.size() > kMaxImageFileBytes ? "too big" : stbi_failure_reason());
+        return nullptr;
+    }
+    if (PngChunkOverruns(bytes)) {
+        Log::Error("Texture: \"{}\" is damaged (a chunk runs past the end of the file)", label);
         return nullptr;
     }
     if (w < 1 || h < 1 || w > kMaxImageSide || h > kMaxImageSide) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "engine/core/log.h"
 #include "engine/platform/files.h"
@@ -39,6 +40,24 @@ TEST(TextureTest, UnreadableImagesAreLoggedAndGiveNothing) {
     EXPECT_EQ(Texture::Decode("definitely not a png", "junk.png"), nullptr);
     EXPECT_EQ(Log::ErrorCount(), 2);
     EXPECT_TRUE(Log::Contains("junk.png"));
+}
+
+TEST(TextureTest, APngChunkLongerThanItsFileIsRefusedBeforeDecoding) {
+    Log::SetEcho(false, false);
+    Log::Clear();
+    Texture t(2, 2);
+    std::string path = (std::filesystem::temp_directory_path() / "la_texture_chunk.png").string();
+    ASSERT_TRUE(ScreenCapture::WritePng(path, 2, 2, t.pixels()));
+    std::optional<std::string> bytes = Files::ReadAll(path, 1 << 20, nullptr);
+    ASSERT_TRUE(bytes);
+    ASSERT_NE(Texture::Decode(*bytes, "whole.png"), nullptr);
+    // The chunk after the header claims a gigabyte: the decoder would size a buffer by it.
+    std::string damaged = *bytes;
+    damaged.replace(33, 4, std::string("\x40\x00\x00\x00", 4));
+    EXPECT_EQ(Texture::Decode(damaged, "claims.png"), nullptr);
+    EXPECT_EQ(Log::ErrorCount(), 1);
+    EXPECT_TRUE(Log::Contains("claims.png"));
+    EXPECT_TRUE(Log::Contains("damaged"));
 }
 
 TEST(TextureTest, ProceduralTexturesHaveTheirDocumentedLayout) {
