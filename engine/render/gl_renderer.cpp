@@ -689,11 +689,16 @@ void GlRenderer::DrawCamera(const Camera& camera, RenderStats& stats) {
     for (const BlendedKey& k : blendedKeys_)
         blended_.push_back(k.index);
 
-    instanceData_.resize((opaque_.size() + blended_.size()) * kInstanceFloats);
+    // Batched items carry their matrix and colour in their vertices: no instance of their own.
+    size_t instances = opaque_.size();
+    for (uint32_t i : blended_)
+        instances += items_[i].batched ? 0 : 1;
+    instanceData_.resize(instances * kInstanceFloats);
     float* out = instanceData_.data();
     for (const auto* list : {&opaque_, &blended_})
         for (uint32_t i : *list) {
             const Item& it = items_[i];
+            if (it.batched) continue;
             PutRows(out, it.model);
             out[12] = it.color.r, out[13] = it.color.g, out[14] = it.color.b, out[15] = it.color.a;
             std::copy_n(it.uvTransform, 4, out + 16);
@@ -750,8 +755,8 @@ void GlRenderer::DrawCamera(const Camera& camera, RenderStats& stats) {
             while (e < blended_.size() && SameBatch(items_[blended_[b]], items_[blended_[e]]))
                 ++e;
             DrawRun(blended_, b, e, instance, stats);
+            instance += e - b;
         }
-        instance += e - b;
         b = e;
     }
     glDepthMask(GL_TRUE);

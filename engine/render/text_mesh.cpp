@@ -19,6 +19,7 @@ TextMesh::TextMesh(const TextMesh& o)
       lineSpacing(o.lineSpacing),
       font(o.font),
       built_(o.built_),
+      builtText_(o.builtText_),
       mesh_(o.mesh_) {}
 
 float TextMesh::emSize() const {
@@ -43,8 +44,8 @@ TextBlock TextMesh::Layout() const {
 std::shared_ptr<const Mesh> TextMesh::mesh() const {
     const Font* f = resolvedFont();
     if (!f) return nullptr;
-    Key key{text, fontSize, characterSize, lineSpacing, anchor, alignment, f};
-    if (mesh_ && key == built_) return mesh_;
+    const Key key{fontSize, characterSize, lineSpacing, anchor, alignment, f};
+    if (mesh_ && key == built_ && text == builtText_) return mesh_;
     TextBlock block = Layout();
     Vector2 origin = AnchorPoint(anchor, block.size);
     auto m = std::make_shared<Mesh>();
@@ -62,7 +63,8 @@ std::shared_ptr<const Mesh> TextMesh::mesh() const {
                             {base, base + 1, base + 2, base, base + 2, base + 3});
     }
     mesh_ = std::move(m);
-    built_ = std::move(key);
+    built_ = key;
+    builtText_ = text;
     return mesh_;
 }
 

@@ -47,8 +47,8 @@ class TextMesh : public Component {
     void OnDisable() override;
 
   private:
+    // Apart from the text, which is compared where it stands: a copy a frame would allocate.
     struct Key {
-        std::string text;
         int fontSize = -1;
         float characterSize = 0, lineSpacing = 0;
         TextAnchor anchor = TextAnchor::UPPER_LEFT;
@@ -58,6 +58,7 @@ class TextMesh : public Component {
     };
     static inline std::vector<TextMesh*> enabled_;
     mutable Key built_;
+    mutable std::string builtText_;
     mutable std::shared_ptr<const Mesh> mesh_;
     AnimatorLink link_;
 };

@@ -4,9 +4,10 @@
 
 const TextBlock& Text::Layout(float width) const {
     const Font* f = font ? font.get() : Font::Default().get();
-    Key key{text, fontSize, alignment, wrap, lineSpacing, width, f};
-    if (key == built_) return block_;
-    built_ = std::move(key);
+    const Key key{fontSize, alignment, wrap, lineSpacing, width, f};
+    if (key == built_ && text == builtText_) return block_;
+    built_ = key;
+    builtText_ = text;
     if (!f) {
         block_ = {};
         return block_;

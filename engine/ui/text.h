@@ -28,8 +28,8 @@ class Text : public Graphic {
     void Populate(const UiFrame& frame, OverlayBatch& out) const override;
 
   private:
+    // Apart from the text, which is compared where it stands: a copy a frame would allocate.
     struct Key {
-        std::string text;
         int fontSize = -1;
         TextAnchor alignment = TextAnchor::UPPER_LEFT;
         bool wrap = false;
@@ -38,5 +38,6 @@ class Text : public Graphic {
         bool operator==(const Key&) const = default;
     };
     mutable Key built_;
+    mutable std::string builtText_;
     mutable TextBlock block_;
 };

@@ -115,4 +115,29 @@ TEST_F(RenderTest, LabelsOfOneFontAreOneDrawInTheirDepthOrder) {
     }
 }
 
+// Blended meshes too big to batch draw as instances of their own among the batched labels:
+// each with its own colour and place whatever the labels between them in depth.
+TEST_F(RenderTest, BigBlendedMeshesBetweenLabelsKeepTheirOwnColours) {
+    MakeCamera(Color::black());
+    Quad({0, 0, 14}, {20, 20, 1}, Color::red());
+    auto sphere = [](Vector3 at, Color color) {
+        GameObject* o = CreatePrimitive(PrimitiveType::SPHERE, "Ball");
+        o->transform()->localPosition = at;
+        auto* r = o->GetComponent<MeshRenderer>();
+        r->material.color = color;
+        r->material.lit = false;
+        return r;
+    };
+    ASSERT_GT(sphere({-1.5f, 0, 10}, {0, 0, 1, 0.5f})->mesh->vertices.size(), 256u);
+    Label("between", {-3, 2, 9}, Color::white());
+    sphere({1.5f, 0, 8}, {0, 1, 0, 0.5f});
+    Label("in front", {-3, -2, 7}, Color::white());
+    Draw();
+    EXPECT_EQ(render->stats().drawCalls, 5);
+    Vector3 blue = Camera::main()->WorldToScreenPoint({-1.5f, 0, 10});
+    ExpectColor(Pixel(int(blue.x), int(blue.y)), {128, 0, 128}, 2, "blue ball over red");
+    Vector3 green = Camera::main()->WorldToScreenPoint({1.5f, 0, 8});
+    ExpectColor(Pixel(int(green.x), int(green.y)), {128, 128, 0}, 2, "green ball over red");
+}
+
 }  // namespace
