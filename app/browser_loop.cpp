@@ -56,15 +56,18 @@ void Frame() {
 
 // The page starts without the built-in songs: a game's load waits until the songs it would
 // load are there (the one picked, or every one for a random pick), as its load work reads them.
-bool SongsInPage(const std::string& scene) {
-    if (!content::FindGame(scene)) return true;
+// The share of them there already.
+float SongsInPage(const std::string& scene) {
+    if (!content::FindGame(scene)) return 1;
     const int count = static_cast<int>(library::Songs().size());
     const int song = MusicRandomizer::loadedSong;
-    bool ready = true;
+    int wanted = 0, there = 0;
     for (size_t i = 0; i < library::BuiltInSongCount(); ++i)
-        if (song < 0 || song >= count || static_cast<int>(i) == song)
-            ready = la_song_in_page(library::SongId(i).c_str()) != 0 && ready;  // asks for each
-    return ready;
+        if (song < 0 || song >= count || static_cast<int>(i) == song) {
+            ++wanted;
+            there += la_song_in_page(library::SongId(i).c_str());  // asks for each
+        }
+    return wanted == 0 ? 1.0f : static_cast<float>(there) / static_cast<float>(wanted);
 }
 
 }  // namespace

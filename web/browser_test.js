@@ -670,6 +670,15 @@ async function main() {
     await tap(page, HOME_WORD_CIRCLE_PLAY);
     const waitLine = await songWaitLine(page);
     if (waitLine) await page.screenshot({ path: path.join(shotDir, '2b-waiting-for-songs.png') });
+    // As songs come in, the loading bar fills its first part (to be looked at).
+    for (let end = Date.now() + 20000; waitLine && Date.now() < end; await sleep(50)) {
+      const line = await songWaitLine(page);
+      if (!line) break;
+      if (line !== waitLine) {
+        await page.screenshot({ path: path.join(shotDir, '2c-songs-coming.png') });
+        break;
+      }
+    }
     check(await waitFor(page, 'the word circle', (r) => r.scene === 'WordCircle', 60),
           'a tap on the word circle card starts the word circle');
     check(/Making the music/.test(waitLine) && await page.evaluate(() =>

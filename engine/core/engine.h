@@ -133,6 +133,7 @@ class Engine {
         std::string name;
         std::shared_ptr<AsyncOperation> op;  // null for a plain load
         int framesWaited = 0;
+        float gateProgress = 0;  // the part of the progress filled while the load was held
         std::unique_ptr<SceneLoader> loader;  // made at the end of the frame of the request
     };
     std::unique_ptr<PendingLoad> pendingLoad_;

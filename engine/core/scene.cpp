@@ -19,6 +19,8 @@ namespace {
 // frame activates the scene and does nothing else.
 constexpr int kAsyncLoadFrames = 3;
 constexpr int kAsyncWorkLoadFrames = 12;
+// The part of an asynchronous load's progress bar that its wait at the gate fills.
+constexpr float kGateProgress = 0.45f;
 constexpr std::chrono::microseconds kLoadFrameWait{2500};
 
 struct SceneEntry {
@@ -58,8 +60,8 @@ void SceneManager::SetLoadGate(LoadGate ready) {
     Gate() = std::move(ready);
 }
 
-bool SceneManager::LoadMayStart(const std::string& name) {
-    return !Gate() || Gate()(name);
+float SceneManager::LoadReadiness(const std::string& name) {
+    return Gate() ? std::clamp(Gate()(name), 0.0f, 1.0f) : 1.0f;
 }
 
 bool SceneManager::IsRegistered(const std::string& name) {
@@ -109,14 +111,21 @@ void Engine::RequestLoad(const std::string& name, std::shared_ptr<AsyncOperation
     }
     // A load still pending is dropped (its finish steps never run); its loader threads end
     // the task in hand first.
-    pendingLoad_ = std::make_unique<PendingLoad>(PendingLoad{name, std::move(op), 0, nullptr});
+    pendingLoad_ = std::make_unique<PendingLoad>(PendingLoad{name, std::move(op), 0, 0, nullptr});
 }
 
 void Engine::RunPendingLoad() {
     if (!pendingLoad_) return;
     PendingLoad& load = *pendingLoad_;
-    if (!load.loader && !SceneManager::LoadMayStart(load.name)) return;
     if (!load.loader) {
+        const float readiness = SceneManager::LoadReadiness(load.name);
+        if (readiness < 1) {
+            if (load.op) {
+                load.gateProgress = kGateProgress;
+                load.op->progress = std::max(load.op->progress, kGateProgress * readiness);
+            }
+            return;
+        }
         // Prepared here rather than at the request, so that whatever the frame set up for the
         // new scene (a chosen song) is settled.
         load.loader = std::make_unique<SceneLoader>(SceneManager::PrepareLoad(load.name));
@@ -131,7 +140,8 @@ void Engine::RunPendingLoad() {
             else
                 load.loader->Wait();
             const float share = static_cast<float>(load.framesWaited) / static_cast<float>(frames);
-            load.op->progress = 0.9f * std::min(share, load.loader->fraction());
+            load.op->progress = load.gateProgress + (0.9f - load.gateProgress) *
+                                                        std::min(share, load.loader->fraction());
             return;
         }
     }

@@ -53,12 +53,14 @@ class SceneManager {
     /// thread and activates the scene only once it is done; a plain load runs it at once. The
     /// work is done before the builder runs, either way.
     static void SetLoadWork(const std::string& name, PrepareFn prepare);
-    /// While `ready(name)` is false, a requested load of scene `name` waits, before its work
-    /// is prepared, and the old scene plays on (the browser holds a game until its song has
-    /// been made in the page). An empty gate (the default) lets every load through.
-    using LoadGate = std::function<bool(const std::string& name)>;
+    /// `ready(name)` is the share (0-1) of what a load of scene `name` waits for that is
+    /// there. Below 1 a requested load waits, before its work is prepared, and the old scene
+    /// plays on (the browser holds a game until its songs have been made in the page); an
+    /// asynchronous load's progress shows the share meanwhile. An empty gate (the default)
+    /// lets every load through.
+    using LoadGate = std::function<float(const std::string& name)>;
     static void SetLoadGate(LoadGate ready);
-    static bool LoadMayStart(const std::string& name);
+    static float LoadReadiness(const std::string& name);
     static std::vector<std::string> RegisteredNames();
 
     /// Replaces the active scene at the end of this frame. Unknown names are logged and

@@ -207,8 +207,9 @@ TEST_F(SceneTest, ALaterLoadDropsAPendingOneAndItsResults) {
     SceneManager::SetLoadWork("Worked", nullptr);
 }
 
-// A gate holds a load before its work is even prepared, the old scene playing on; another
-// scene's load and a plain load pass or wait by the gate's word alone.
+// A gate holds a load before its work is even prepared, the old scene playing on, its progress
+// showing the gate's share; another scene's load and a plain load pass or wait by the gate's
+// word alone.
 TEST_F(SceneTest, AGateHoldsALoadBeforeItsWorkUntilItOpens) {
     HeldWork held;
     held.release = true;
@@ -218,11 +219,12 @@ TEST_F(SceneTest, AGateHoldsALoadBeforeItsWorkUntilItOpens) {
         ++prepared;
         return HeldTasks(held, 1)();
     });
+    float share = 0;
     bool open = false;
     std::vector<std::string> asked;
     SceneManager::SetLoadGate([&](const std::string& name) {
         asked.push_back(name);
-        return name != "Worked" || open;
+        return name != "Worked" || open ? 1.0f : share;
     });
     ASSERT_TRUE(engine.LoadFirstScene("First"));
     auto op = SceneManager::LoadSceneAsync("Worked");
@@ -232,9 +234,19 @@ TEST_F(SceneTest, AGateHoldsALoadBeforeItsWorkUntilItOpens) {
     EXPECT_EQ(prepared, 0) << "the work waits for the gate";
     EXPECT_EQ(SceneManager::GetActiveScene().name, "First");
     EXPECT_EQ(asked.size(), 30u) << "asked once a frame";
+    share = 0.5f;
+    Frames(1);
+    const float heldProgress = op->progress;
+    EXPECT_GT(heldProgress, 0.1f) << "half of what it waits for is there";
+    EXPECT_LT(heldProgress, 0.45f);
+    EXPECT_EQ(prepared, 0);
     open = true;
-    for (int i = 0; i < 20 && !op->isDone; ++i)
+    float last = heldProgress;
+    for (int i = 0; i < 20 && !op->isDone; ++i) {
         Frames(1);
+        EXPECT_GE(op->progress, last) << "the bar never goes back";
+        last = op->progress;
+    }
     EXPECT_TRUE(op->isDone);
     EXPECT_EQ(prepared, 1);
     EXPECT_EQ(held.order, (std::vector<std::string>{"finish 1", "build"}));
