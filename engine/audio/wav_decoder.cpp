@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/audio/clip_decoders.h"
+#include "engine/platform/text_check.h"
 
 namespace {
 
@@ -55,52 +56,36 @@ float Sample(const unsigned char* p, const Format& f) {
 // Tag text longer than this is cut: a title is a line on a panel, not a file's worth.
 constexpr size_t kMaxTagBytes = 256;
 
-bool IsUtf8(std::string_view s) {
-    for (size_t i = 0; i < s.size();) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        const size_t n = c < 0x80         ? 1
-                         : (c >> 5) == 6  ? 2
-                         : (c >> 4) == 14 ? 3
-                         : (c >> 3) == 30 ? 4
-                                          : 0;
-        if (n == 0 || i + n > s.size()) return false;
-        for (size_t k = 1; k < n; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-        i += n;
-    }
-    return true;
-}
-
-// An INFO text: up to its first NUL, its spaces trimmed; UTF-8 as it is (what our page
-// writes), anything else read as Latin-1 (what older tools write).
+// An INFO text: up to its first NUL, control characters as spaces (they would end a `.song`
+// line or draw as placeholders), its spaces trimmed; UTF-8 as it is (what our page writes),
+// anything else read as Latin-1 (what older tools write).
 std::string InfoText(std::string_view raw) {
-    raw = raw.substr(0, raw.find('\0'));
-    while (!raw.empty() && static_cast<unsigned char>(raw.back()) <= ' ')
-        raw.remove_suffix(1);
-    while (!raw.empty() && static_cast<unsigned char>(raw.front()) <= ' ')
-        raw.remove_prefix(1);
-    std::string out;
-    if (IsUtf8(raw)) {
+    std::string text(raw.substr(0, raw.find('\0')));
+    for (char& ch : text)
+        if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) ch = ' ';
+    std::string_view trimmed = text;
+    while (!trimmed.empty() && trimmed.back() == ' ')
+        trimmed.remove_suffix(1);
+    while (!trimmed.empty() && trimmed.front() == ' ')
+        trimmed.remove_prefix(1);
+    if (TextFault(trimmed).empty()) {
         // Cut between characters, not inside one.
-        size_t end = std::min(raw.size(), kMaxTagBytes);
-        while (end < raw.size() && end > 0 && (static_cast<unsigned char>(raw[end]) & 0xC0) == 0x80)
+        size_t end = std::min(trimmed.size(), kMaxTagBytes);
+        while (end < trimmed.size() && end > 0 &&
+               (static_cast<unsigned char>(trimmed[end]) & 0xC0) == 0x80)
             --end;
-        out = raw.substr(0, end);
-    } else {
-        raw = raw.substr(0, kMaxTagBytes);
-        for (char ch : raw) {
-            const auto c = static_cast<unsigned char>(ch);
-            if (c < 0x80) {
-                out += ch;
-            } else {
-                out += static_cast<char>(0xC0 | (c >> 6));
-                out += static_cast<char>(0x80 | (c & 0x3F));
-            }
+        return std::string(trimmed.substr(0, end));
+    }
+    std::string out;
+    for (char ch : trimmed.substr(0, kMaxTagBytes)) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x80) {
+            out += ch;
+        } else {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
         }
     }
-    // Control characters would end a `.song` line or draw as placeholders.
-    for (char& ch : out)
-        if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) ch = ' ';
     return out;
 }
 

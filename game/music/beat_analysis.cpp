@@ -491,8 +491,26 @@ std::optional<BeatAnalysis> AnalyseOnsets(OnsetStages& st, const Envelopes& e,
             smooth = Smooth(o, 1);
             frames = TrackBeats(smooth, period);
             return std::nullopt;
-        case 1:
-            break;
+        case 1: {
+            // The 3:2 trap: a periodicity three half-beats long (or two thirds of a beat) reads
+            // well where the song has eighth notes. The beats of a reading and of one 3:2 from it
+            // are no share of one another: half or two thirds of the wrong one's fall between the
+            // true beats, on weaker onsets. Keep the reading whose steady beats land on the
+            // strongest, weighed by what a listener prefers as the tempo search is: where the two
+            // land alike, the one nearer the preferred tempo is the one tapped.
+            const double onBeat = CombStrength(smooth, period, fps) * Preference(60 * fps / period);
+            for (const double f : {2.0 / 3, 1.5}) {
+                const double bpm = 60 * fps / (period * f);
+                if (bpm < kMinBpm || bpm > kMaxBpm) continue;
+                if (CombStrength(smooth, period * f, fps) * Preference(bpm) >
+                    kThreeTwoMargin * onBeat) {
+                    period *= f;
+                    frames = TrackBeats(smooth, period);
+                    break;
+                }
+            }
+            return std::nullopt;
+        }
         case 2:
             low = Normalise(e.bass, fps);
             while (60 * fps / (period / 2) <= kMaxHalvedBpm && HalfwayIsABeat(o, low, frames)) {
@@ -517,23 +535,6 @@ std::optional<BeatAnalysis> AnalyseOnsets(OnsetStages& st, const Envelopes& e,
         default:
             return GridAndBar(st, e, o, fps, seconds, shift);
     }
-    // The 3:2 trap: a periodicity three half-beats long (or two thirds of a beat) reads well
-    // where the song has eighth notes. The beats of a reading and of one 3:2 from it are no
-    // share of one another: half or two thirds of the wrong one's fall between the true beats,
-    // on weaker onsets. Keep the reading whose steady beats land on the strongest, weighed by
-    // what a listener prefers as the tempo search is: where the two land alike, the one nearer
-    // the preferred tempo is the one tapped.
-    const double onBeat = CombStrength(smooth, period, fps) * Preference(60 * fps / period);
-    for (const double f : {2.0 / 3, 1.5}) {
-        const double bpm = 60 * fps / (period * f);
-        if (bpm < kMinBpm || bpm > kMaxBpm) continue;
-        if (CombStrength(smooth, period * f, fps) * Preference(bpm) > kThreeTwoMargin * onBeat) {
-            period *= f;
-            frames = TrackBeats(smooth, period);
-            break;
-        }
-    }
-    return std::nullopt;
 }
 
 // The last stage: the steady grid through the tracked beats, and the bar.
